@@ -1,0 +1,424 @@
+#include "scenario.h"
+
+#include "platform/headless/headless.h"
+#include "runtime/runtime.h"
+
+#include <algorithm>
+#include <charconv>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+namespace valdrin {
+
+namespace {
+
+struct Failure {
+    std::string expected;
+    std::string found;
+};
+
+struct ScriptEnded { };
+
+struct Token {
+    std::string text;
+    bool quoted { false };
+};
+
+std::vector<Token> tokenize(const std::string& line)
+{
+    std::vector<Token> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+        } else if (c == '#') {
+            break;
+        } else if (c == '"') {
+            Token t { {}, true };
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                if (line[i] == '\\' && i + 1 < line.size()) {
+                    t.text += line[i + 1];
+                    i += 2;
+                } else if (line[i] == '"') {
+                    ++i;
+                    closed = true;
+                    break;
+                } else {
+                    t.text += line[i++];
+                }
+            }
+            if (!closed)
+                throw Failure { "a closing quote", "the end of the line" };
+            out.push_back(std::move(t));
+        } else {
+            Token t;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                t.text += line[i++];
+            out.push_back(std::move(t));
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> split_dots(const std::string& s)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char c : s) {
+        if (c == '.') {
+            parts.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    parts.push_back(part);
+    return parts;
+}
+
+std::string twips_text(Twips v)
+{
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+std::optional<Key> key_named(const std::string& name)
+{
+    static const std::pair<const char*, Key> keys[] = {
+        { "Return", Key::Return }, { "Escape", Key::Escape }, { "Tab", Key::Tab }, { "space", Key::Space },
+        { "BackSpace", Key::BackSpace }, { "Delete", Key::Delete }, { "Left", Key::Left }, { "Right", Key::Right },
+        { "Home", Key::Home }, { "End", Key::End },
+    };
+    for (const auto& [n, k] : keys)
+        if (name == n)
+            return k;
+    return std::nullopt;
+}
+
+class Scenario {
+public:
+    Scenario(const ScreenCatalog& catalog, std::istream& script, const ScenarioOptions& options)
+        : m_script(script)
+        , m_runtime(catalog, Platform { m_clock, m_windows, m_audio }, options.trace)
+    {
+        m_windows.pointer_dir = options.pointer_dir;
+        m_windows.on_message_box = [this](const headless::MessageBoxRecord& box) { run_message_box(box); };
+    }
+
+    void run()
+    {
+        m_runtime.start();
+        while (next_line())
+            execute();
+    }
+
+    int line_number() const { return m_line_number; }
+    const std::string& line() const { return m_line; }
+
+private:
+    bool next_line()
+    {
+        while (std::getline(m_script, m_line)) {
+            ++m_line_number;
+            m_tokens = tokenize(m_line);
+            if (!m_tokens.empty())
+                return true;
+        }
+        return false;
+    }
+
+    // The handler that opened the box waits here while the script goes on,
+    // until `msgbox ok`.
+    void run_message_box(const headless::MessageBoxRecord& box)
+    {
+        m_open_box = box;
+        while (true) {
+            if (!next_line())
+                throw ScriptEnded {};
+            if (word(0) == "msgbox") {
+                arity(2);
+                if (word(1) != "ok")
+                    throw Failure { "msgbox ok", m_line };
+                m_open_box.reset();
+                return;
+            }
+            execute();
+        }
+    }
+
+    const std::string& word(std::size_t i) const
+    {
+        static const std::string none;
+        return i < m_tokens.size() ? m_tokens[i].text : none;
+    }
+
+    void arity(std::size_t n) const
+    {
+        if (m_tokens.size() != n)
+            throw Failure { std::to_string(n) + " words", std::to_string(m_tokens.size()) };
+    }
+
+    std::pair<std::string, std::string> screen_widget(const std::string& s) const
+    {
+        const auto parts = split_dots(s);
+        if (parts.size() != 2)
+            throw Failure { "SCREEN.WIDGET", s };
+        return { parts[0], parts[1] };
+    }
+
+    Screen& present(const std::string& name)
+    {
+        if (!is_screen_name(name))
+            throw Failure { "one of the game's screens", "'" + name + "'" };
+        Screen* s = m_runtime.find(name);
+        if (!s)
+            throw Failure { name + " present", name + " absent" };
+        return *s;
+    }
+
+    void deliver_overdue()
+    {
+        if (!m_open_box)
+            m_runtime.deliver_due_timers();
+    }
+
+    void wait(Millis ms)
+    {
+        const Millis target = m_clock.now() + ms;
+        if (!m_open_box) {
+            while (!m_runtime.ended()) {
+                const auto due = m_runtime.next_deadline();
+                if (!due || *due > target)
+                    break;
+                m_clock.set(std::max(m_clock.now(), *due));
+                m_runtime.deliver_due_timers();
+            }
+        }
+        m_clock.set(std::max(m_clock.now(), target));
+    }
+
+    void execute()
+    {
+        const std::string& cmd = word(0);
+        if (cmd == "wait") {
+            arity(2);
+            long long ms = -1;
+            const auto& w = word(1);
+            const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), ms);
+            if (ec != std::errc() || end != w.data() + w.size() || ms < 0)
+                throw Failure { "a number of milliseconds", w };
+            wait(ms);
+        } else if (cmd == "click" || cmd == "move") {
+            arity(2);
+            const auto [screen, widget] = screen_widget(word(1));
+            if (cmd == "click")
+                m_runtime.click(screen, widget);
+            else
+                m_runtime.mouse_move(screen, widget);
+        } else if (cmd == "type") {
+            arity(3);
+            const auto [screen, widget] = screen_widget(word(1));
+            m_runtime.set_focus(screen, widget);
+            const std::string& text = word(2);
+            for (std::size_t i = 0; i < text.size();) {
+                std::size_t n = 1;
+                while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80)
+                    ++n;
+                m_runtime.type_text(screen, text.substr(i, n));
+                i += n;
+            }
+        } else if (cmd == "key") {
+            arity(3);
+            const auto key = key_named(word(2));
+            if (!key)
+                throw Failure { "a key name", word(2) };
+            m_runtime.press_key(word(1), *key);
+        } else if (cmd == "close") {
+            arity(2);
+            m_runtime.close_window(word(1));
+        } else if (cmd == "msgbox") {
+            throw Failure { "an open message box", "none" };
+        } else if (cmd == "set") {
+            arity(3);
+            set_property(word(1), word(2));
+        } else if (cmd == "show") {
+            arity(2);
+            const std::string screen = word(1);
+            m_runtime.perform([&] { m_runtime.show(screen); });
+        } else if (cmd == "expect") {
+            expect();
+        } else {
+            throw Failure { "a command", "'" + cmd + "'" };
+        }
+        deliver_overdue();
+    }
+
+    void set_property(const std::string& target, const std::string& value)
+    {
+        const auto parts = split_dots(target);
+        if (parts.size() != 3)
+            throw Failure { "SCREEN.WIDGET.PROP", target };
+        const std::string& prop = parts[2];
+        auto as_bool = [&] {
+            if (value != "true" && value != "false")
+                throw Failure { "true or false", value };
+            return value == "true";
+        };
+        auto as_number = [&] {
+            double v = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+            if (ec != std::errc() || end != value.data() + value.size())
+                throw Failure { "a number", value };
+            return v;
+        };
+        m_runtime.perform([&] {
+            WidgetRef w = m_runtime.widget(parts[0], parts[1]);
+            if (prop == "Caption")
+                w.set_caption(value);
+            else if (prop == "Visible")
+                w.set_visible(as_bool());
+            else if (prop == "Enabled")
+                w.set_enabled(as_bool());
+            else if (prop == "Interval")
+                w.set_interval(static_cast<long long>(as_number()));
+            else if (prop == "Left")
+                w.move(static_cast<Twips>(as_number()));
+            else if (prop == "Top")
+                w.move(w.left(), static_cast<Twips>(as_number()));
+            else if (prop == "BorderStyle")
+                w.set_border_style(static_cast<int>(as_number()));
+            else
+                throw Failure { "a property a handler writes", prop };
+        });
+    }
+
+    static std::string property_text(const Widget& w, const std::string& prop)
+    {
+        const Props& p = w.props;
+        if (prop == "Caption")
+            return p.caption;
+        if (prop == "Text")
+            return p.text;
+        if (prop == "Visible")
+            return p.visible ? "true" : "false";
+        if (prop == "Enabled")
+            return p.enabled ? "true" : "false";
+        if (prop == "Interval")
+            return std::to_string(p.interval);
+        if (prop == "Left")
+            return twips_text(p.left);
+        if (prop == "Top")
+            return twips_text(p.top);
+        if (prop == "Width")
+            return twips_text(p.width);
+        if (prop == "Height")
+            return twips_text(p.height);
+        if (prop == "BorderStyle")
+            return std::to_string(p.border_style);
+        throw Failure { "a property to compare", prop };
+    }
+
+    static void compare(const std::string& expected, const std::string& found)
+    {
+        if (expected != found)
+            throw Failure { json_quote(expected), json_quote(found) };
+    }
+
+    void expect()
+    {
+        const std::string& what = word(1);
+        if (what == "ended") {
+            arity(2);
+            if (!m_runtime.ended())
+                throw Failure { "the program has ended", "it is still running" };
+            return;
+        }
+        if (what == "no") {
+            arity(3);
+            if (word(2) != "msgbox")
+                throw Failure { "expect no msgbox", m_line };
+            if (m_open_box)
+                throw Failure { "no message box", "\"" + m_open_box->title + "\" " + json_quote(m_open_box->prompt) };
+            return;
+        }
+        if (what == "msgbox") {
+            arity(4);
+            if (!m_open_box)
+                throw Failure { "a message box", "none" };
+            compare(word(2) + " / " + word(3), m_open_box->title + " / " + m_open_box->prompt);
+            return;
+        }
+        if (what == "sound") {
+            arity(4);
+            const auto [screen, player] = screen_widget(word(2));
+            const Widget* w = present(screen).find(player);
+            if (!w || w->kind != WidgetKind::MediaPlayer)
+                throw Failure { "a sound player " + word(2), "none" };
+            const std::string found = w->player.open_file ? *w->player.open_file : "none";
+            const std::string expected = m_tokens[3].quoted ? word(3) : (word(3) == "none" ? "none" : "?" + word(3));
+            compare(expected, found);
+            return;
+        }
+        if (word(2) == "state") {
+            arity(4);
+            if (!is_screen_name(what))
+                throw Failure { "one of the game's screens", "'" + what + "'" };
+            compare(word(3), std::string(to_string(m_runtime.state(what))));
+            return;
+        }
+        arity(3);
+        const auto parts = split_dots(what);
+        if (parts.size() == 2 && (parts[1] == "MousePointer" || parts[1] == "MouseIcon")) {
+            const Screen& s = present(parts[0]);
+            compare(word(2), parts[1] == "MousePointer" ? std::to_string(s.mouse_pointer()) : s.mouse_icon_file());
+            return;
+        }
+        if (parts.size() != 3)
+            throw Failure { "SCREEN.WIDGET.PROP", what };
+        const Widget* w = present(parts[0]).find(parts[1]);
+        if (!w)
+            throw Failure { "a widget " + parts[0] + "." + parts[1], "none" };
+        compare(word(2), property_text(*w, parts[2]));
+    }
+
+    std::istream& m_script;
+    headless::VirtualClock m_clock;
+    headless::HeadlessWindows m_windows;
+    headless::RecordingAudio m_audio;
+    Runtime m_runtime;
+    std::optional<headless::MessageBoxRecord> m_open_box;
+    std::string m_line;
+    std::vector<Token> m_tokens;
+    int m_line_number { 0 };
+};
+
+} // namespace
+
+int run_scenario(const ScreenCatalog& catalog, std::istream& script, const std::string& script_name,
+    std::ostream& report, const ScenarioOptions& options)
+{
+    Scenario scenario(catalog, script, options);
+    auto where = [&] { return script_name + ":" + std::to_string(scenario.line_number()) + ": " + scenario.line(); };
+    try {
+        scenario.run();
+    } catch (const Failure& f) {
+        report << where() << "\n  expected: " << f.expected << "\n  found:    " << f.found << '\n';
+        return 1;
+    } catch (const ScriptEnded&) {
+        report << script_name << ": the script ended while a message box was open\n";
+        return 1;
+    } catch (const ProgrammingError& e) {
+        report << where() << "\n  error: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace valdrin

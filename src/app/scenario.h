@@ -1,0 +1,43 @@
+// The scenario runner: plays a script of player actions and expectations
+// against the whole game on the headless back end, in virtual time.
+//
+// One command per line; `#` starts a comment; strings are in double quotes
+// with \" and \\ escapes:
+//   wait MS                          advance the clock, delivering every tick
+//   click SCREEN.WIDGET              a left click on the widget's centre
+//   move SCREEN.WIDGET               the pointer moves over the widget
+//   type SCREEN.WIDGET "TEXT"        typed into the text box, one character at a time
+//   key SCREEN KEY                   Return, Escape, Tab, space, BackSpace, Delete,
+//                                    Left, Right, Home, End
+//   close SCREEN                     the window's close button
+//   msgbox ok                        closes the open message box
+//   set SCREEN.WIDGET.PROP "VALUE"   a handler's write
+//   show SCREEN                      a handler's Show
+//   expect SCREEN.WIDGET.PROP "VALUE"
+//   expect SCREEN state absent|hidden|visible
+//   expect SCREEN.MousePointer "N" / expect SCREEN.MouseIcon "FILE"
+//   expect msgbox "TITLE" "PROMPT" / expect no msgbox
+//   expect sound SCREEN.PLAYER "FILE" / expect sound SCREEN.PLAYER none
+//   expect ended
+#pragma once
+
+#include "runtime/catalog.h"
+#include "runtime/trace.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace valdrin {
+
+struct ScenarioOptions {
+    Trace* trace { nullptr };
+    std::string pointer_dir {};  // where pointer files are found
+};
+
+// Runs the script; returns 0 when every expectation held, otherwise writes
+// the failing line, what was expected and what was found to `report` and
+// returns 1.
+int run_scenario(const ScreenCatalog& catalog, std::istream& script, const std::string& script_name,
+    std::ostream& report, const ScenarioOptions& options = {});
+
+} // namespace valdrin

@@ -1,0 +1,55 @@
+// valdrin-scenario SCRIPT [--trace FILE]: plays a scenario script against the
+// game in virtual time and says whether every expectation held.
+#include "app/scenario.h"
+#include "screens/screens.h"
+
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    const char* script_path = nullptr;
+    const char* trace_path = nullptr;
+    const char* pointer_dir = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--trace") == 0 && i + 1 < argc)
+            trace_path = argv[++i];
+        else if (std::strcmp(argv[i], "--files") == 0 && i + 1 < argc)
+            pointer_dir = argv[++i];
+        else if (std::strcmp(argv[i], "--help") == 0) {
+            std::cout << "usage: valdrin-scenario SCRIPT [--trace FILE] [--files DIR]\n"
+                         "Plays SCRIPT against the game in virtual time; exits 0 when every expectation held.\n";
+            return 0;
+        } else if (!script_path)
+            script_path = argv[i];
+        else {
+            std::cerr << "valdrin-scenario: unexpected argument '" << argv[i] << "'\n";
+            return 2;
+        }
+    }
+    if (!script_path) {
+        std::cerr << "usage: valdrin-scenario SCRIPT [--trace FILE] [--files DIR]\n";
+        return 2;
+    }
+    std::ifstream script(script_path);
+    if (!script) {
+        std::cerr << "valdrin-scenario: cannot read " << script_path << '\n';
+        return 2;
+    }
+    valdrin::Trace trace;
+    if (trace_path && !trace.open(trace_path)) {
+        std::cerr << "valdrin-scenario: cannot write the trace " << trace_path << '\n';
+        return 2;
+    }
+    valdrin::ScenarioOptions options;
+    options.trace = &trace;
+    if (pointer_dir)
+        options.pointer_dir = pointer_dir;
+    try {
+        return valdrin::run_scenario(valdrin::screens::game_catalog(), script, script_path, std::cerr, options);
+    } catch (const std::exception& e) {
+        std::cerr << "valdrin-scenario: " << e.what() << '\n';
+        return 2;
+    }
+}

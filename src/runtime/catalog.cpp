@@ -1,0 +1,107 @@
+#include "catalog.h"
+
+#include "errors.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+namespace valdrin {
+
+bool is_screen_name(std::string_view name)
+{
+    return std::find(std::begin(kScreenNames), std::end(kScreenNames), name) != std::end(kScreenNames);
+}
+
+std::string_view to_string(Event event)
+{
+    switch (event) {
+    case Event::Click: return "Click";
+    case Event::MouseMove: return "MouseMove";
+    case Event::Timer: return "Timer";
+    case Event::Load: return "Load";
+    case Event::Unload: return "Unload";
+    }
+    return "?";
+}
+
+std::string_view to_string(WidgetKind kind)
+{
+    switch (kind) {
+    case WidgetKind::Label: return "Label";
+    case WidgetKind::Image: return "Image";
+    case WidgetKind::CommandButton: return "CommandButton";
+    case WidgetKind::Timer: return "Timer";
+    case WidgetKind::TextBox: return "TextBox";
+    case WidgetKind::Line: return "Line";
+    case WidgetKind::MediaPlayer: return "MediaPlayer";
+    case WidgetKind::TabStrip: return "TabStrip";
+    }
+    return "?";
+}
+
+static bool raises(WidgetKind kind, Event event)
+{
+    switch (event) {
+    case Event::Click:
+    case Event::MouseMove:
+        return kind == WidgetKind::Image || kind == WidgetKind::CommandButton;
+    case Event::Timer:
+        return kind == WidgetKind::Timer;
+    case Event::Load:
+    case Event::Unload:
+        return false;
+    }
+    return false;
+}
+
+static void fail(std::string_view screen, const std::string& what)
+{
+    throw ProgrammingError(std::string(screen) + ": " + what);
+}
+
+void ScreenCatalog::add(const ScreenDefinition& def)
+{
+    if (!is_screen_name(def.name))
+        fail(def.name, "not one of the game's screens");
+    if (m_screens.contains(def.name))
+        fail(def.name, "defined twice");
+
+    std::set<std::string_view> names;
+    for (const WidgetSpec& w : def.widgets) {
+        if (w.name.empty() || w.name == kForm)
+            fail(def.name, "a widget needs a name of its own");
+        if (!names.insert(w.name).second)
+            fail(def.name, "two widgets named '" + std::string(w.name) + "'");
+    }
+
+    std::set<std::pair<std::string_view, Event>> bound;
+    for (const HandlerBinding& h : def.handlers) {
+        const std::string what = std::string(h.widget) + " " + std::string(to_string(h.event));
+        if (!h.handler)
+            fail(def.name, "no function for " + what);
+        if (!bound.insert({ h.widget, h.event }).second)
+            fail(def.name, "two handlers for " + what);
+        if (h.widget == kForm) {
+            if (h.event != Event::Load && h.event != Event::Unload)
+                fail(def.name, "the screen itself raises only Load and Unload, not " + what);
+            continue;
+        }
+        const auto it = std::find_if(
+            def.widgets.begin(), def.widgets.end(), [&](const WidgetSpec& w) { return w.name == h.widget; });
+        if (it == def.widgets.end())
+            fail(def.name, "no widget '" + std::string(h.widget) + "' for the handler of " + what);
+        if (!raises(it->kind, h.event))
+            fail(def.name, "a " + std::string(to_string(it->kind)) + " has no " + std::string(to_string(h.event))
+                    + " event (" + what + ")");
+    }
+    m_screens.emplace(def.name, &def);
+}
+
+const ScreenDefinition* ScreenCatalog::find(std::string_view name) const
+{
+    const auto it = m_screens.find(name);
+    return it == m_screens.end() ? nullptr : it->second;
+}
+
+} // namespace valdrin

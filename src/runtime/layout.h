@@ -1,0 +1,67 @@
+// A screen as the game defines it: window attributes, the layout table of its
+// widgets, and the table that binds its handlers to events by name.
+//
+// Each screen file under src/screens holds one `ScreenDefinition`. The
+// runtime checks every definition when the catalogue is built: an unknown
+// widget in a handler row, a duplicate name or an event the widget kind
+// cannot raise is a programming error reported at once with the screen's name.
+#pragma once
+
+#include "types.h"
+#include "widget.h"
+
+#include <string_view>
+#include <vector>
+
+namespace valdrin {
+
+class Runtime;
+
+enum class Border { None, Fixed, Sizable };
+
+enum class Event { Click, MouseMove, Timer, Load, Unload };
+
+std::string_view to_string(Event event);
+
+using Handler = void (*)(Runtime&);
+
+// The widget name of the screen's own events (Load and Unload).
+inline constexpr std::string_view kForm = "Form";
+
+struct HandlerBinding {
+    std::string_view widget;  // kForm for Load and Unload
+    Event event;
+    Handler handler;
+};
+
+struct WindowSpec {
+    std::string_view title;
+    Border border;
+    Twips width;
+    Twips height;
+    Color back_color { kButtonFace };
+    std::string_view icon {};         // window icon asset; empty for none
+    int mouse_pointer { 0 };          // 0 arrow, 99 the `mouse_icon` picture
+    std::string_view mouse_icon {};   // pointer asset (.cur or .ico)
+    bool place_centered { true };
+};
+
+struct ScreenDefinition {
+    std::string_view name;
+    WindowSpec window;
+    std::vector<WidgetSpec> widgets;
+    std::vector<HandlerBinding> handlers;
+};
+
+// The 21 screens of the game, in the order the player meets them.
+inline constexpr std::string_view kScreenNames[] = {
+    "start1", "Menu", "info", "INTRO", "autodestruction", "win", "Failed",
+    "vyber", "vybguner", "difficult", "Pass",
+    "Alien", "water", "Animal", "swamp", "forest",
+    "mise1", "mise2", "mise3", "Match", "Shop",
+};
+static_assert(std::size(kScreenNames) == 21);
+
+bool is_screen_name(std::string_view name);
+
+} // namespace valdrin

@@ -1,0 +1,69 @@
+// The services the runtime needs from the machine, one small interface per
+// concern. The SDL back end gives the player real windows, pictures and
+// sound; the headless back end runs the game in virtual time for tests.
+#pragma once
+
+#include "types.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace valdrin {
+
+class Screen;
+
+// Time enters the game only through this clock; screens never read one.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual Millis now() const = 0;
+};
+
+enum class MsgBoxStyle { Plain = 0, Information = 64 };
+
+// Top-level windows, one per screen. The runtime owns the screens; the
+// windowing side reads them to draw and is told when something changed.
+class WindowSystem {
+public:
+    virtual ~WindowSystem() = default;
+    // A screen was created: build its window hidden.
+    virtual void create_window(const Screen& screen) = 0;
+    // The screen is about to be destroyed.
+    virtual void destroy_window(const Screen& screen) = 0;
+    // Make the window visible, bring it to the front and activate it.
+    virtual void show_window(const Screen& screen) = 0;
+    // Widgets of the screen changed during the last handler.
+    virtual void redraw(const Screen& screen) = 0;
+    // The screen's MousePointer or MouseIcon changed.
+    virtual void pointer_changed(const Screen& screen) = 0;
+    // Modal: returns when the player has closed the box. `owner` may be null.
+    virtual void message_box(const Screen* owner, std::string_view title, std::string_view prompt,
+        MsgBoxStyle style)
+        = 0;
+    // Whether a cursor or icon file can be used as a pointer (LoadPicture).
+    virtual bool pointer_file_usable(const std::string& file) = 0;
+};
+
+// Sound output for the MediaPlayer widgets. A handle of 0 means "silent":
+// the file could not be opened, and play and close on it do nothing.
+class AudioDevice {
+public:
+    using SoundId = std::uint64_t;
+    virtual ~AudioDevice() = default;
+    // Opens `file` (a bare name) for playing from its start; never waits for
+    // more than it takes to open the file.
+    virtual SoundId open(const std::string& file, std::string_view device_type) = 0;
+    // Plays once from the current position and returns at once.
+    virtual void play(SoundId sound) = 0;
+    // Stops the sound if it plays and releases it.
+    virtual void close(SoundId sound) = 0;
+};
+
+struct Platform {
+    Clock& clock;
+    WindowSystem& windows;
+    AudioDevice& audio;
+};
+
+} // namespace valdrin

@@ -1,0 +1,183 @@
+// The screen runtime: the registry of the game's 21 screens, the event loop
+// that runs one handler at a time, the timers, and every operation that
+// handlers use on screens and widgets.
+//
+// A screen is absent until something touches it (reads or writes a widget,
+// moves one, shows the screen or sets its pointer); the touch creates it
+// hidden from its layout, starts its enabled timers and runs its Load
+// handler. Unload runs the Unload handler and destroys the screen with all
+// that was written to it.
+//
+// Events come from the platform (clicks, pointer movement, keys, the close
+// button) and from the timers, which the platform drives by calling
+// `deliver_due_timers()` at or after `next_deadline()`. A handler runs to its
+// end before the next event; while a message box is open nothing else runs.
+#pragma once
+
+#include "catalog.h"
+#include "errors.h"
+#include "platform.h"
+#include "screen.h"
+#include "trace.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace valdrin {
+
+class Runtime;
+
+// A handler's view of one widget of one screen, by name. Every call touches
+// the screen, so that a widget of an absent screen comes into being as the
+// game expects. A name that does not exist is a ProgrammingError.
+class WidgetRef {
+public:
+    WidgetRef(Runtime& runtime, std::string_view screen, std::string_view widget)
+        : m_runtime(runtime)
+        , m_screen(screen)
+        , m_widget(widget)
+    {
+    }
+
+    std::string caption();
+    void set_caption(std::string_view caption);
+    bool visible();
+    void set_visible(bool visible);
+    bool enabled();
+    void set_enabled(bool enabled);
+    int interval();
+    void set_interval(long long interval);
+    Twips left();
+    Twips top();
+    void move(Twips left);
+    void move(Twips left, Twips top);
+    void set_border_style(int style);
+    std::string text();
+
+    // NumericCaption: the caption read as a number, and a whole number
+    // written back as plain integer text ("366", "-732", "0").
+    double number();
+    void set_number(double value);
+    void add(double amount) { set_number(number() + amount); }
+
+    // MediaPlayer properties; writing Command performs it at once.
+    void set_notify(bool notify);
+    void set_wait(bool wait);
+    void set_shareable(bool shareable);
+    void set_device_type(std::string_view type);
+    void set_file_name(std::string_view file);
+    void set_command(std::string_view command);
+
+private:
+    Widget* resolve(WidgetKind expected, std::string_view property);
+    Widget* resolve_any(std::string_view property);
+
+    Runtime& m_runtime;
+    std::string_view m_screen;
+    std::string_view m_widget;
+};
+
+enum class ScreenState { Absent, Hidden, Visible };
+std::string_view to_string(ScreenState state);
+
+enum class Key { Return, Escape, Tab, Space, BackSpace, Delete, Left, Right, Home, End };
+
+class Runtime {
+public:
+    Runtime(const ScreenCatalog& catalog, Platform platform, Trace* trace = nullptr);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // Program start: create and show the startup screen.
+    void start(std::string_view first_screen = "start1");
+    bool ended() const { return m_ended; }
+
+    // --- Operations for handlers -------------------------------------------
+    WidgetRef widget(std::string_view screen, std::string_view name) { return { *this, screen, name }; }
+    void show(std::string_view screen);
+    void unload(std::string_view screen);
+    // LoadPicture(file) as the screen's MouseIcon, then MousePointer 99.
+    void set_pointer_from_file(std::string_view screen, const std::string& file);
+    void msg_box(std::string_view prompt, MsgBoxStyle style, std::string_view title);
+    // Ends the game at once: no Unload handler runs.
+    [[noreturn]] void end_program();
+
+    // --- Events from the platform -----------------------------------------
+    // Each runs the bound handler (if any) as one event, then redraws what
+    // changed and ends the game when no screen is visible any more. Events
+    // that arrive while a handler or message box is running are dropped.
+    std::optional<Millis> next_deadline() const;
+    // Runs `body` as one event, the way a handler would run (a test and
+    // scenario convenience: `set` and `show` from a script).
+    void perform(const std::function<void()>& body);
+    void deliver_due_timers();
+    // A left click or pointer movement at a point of the screen's client
+    // area goes to the topmost widget there, if it is a visible, enabled
+    // picture or button.
+    void click_at(std::string_view screen, Twips x, Twips y);
+    void mouse_move_at(std::string_view screen, Twips x, Twips y);
+    // The same at the centre of a named widget (which may be covered).
+    void click(std::string_view screen, std::string_view widget);
+    void mouse_move(std::string_view screen, std::string_view widget);
+    void close_window(std::string_view screen);
+    // Typing and editing keys go to the widget with the keyboard focus.
+    void type_text(std::string_view screen, std::string_view text);
+    void press_key(std::string_view screen, Key key);
+    void set_focus(std::string_view screen, std::string_view widget);
+
+    // --- Queries ------------------------------------------------------------
+    ScreenState state(std::string_view screen) const;
+    const Screen* find(std::string_view screen) const;
+    Screen* find(std::string_view screen);
+    bool in_modal() const { return m_modal_depth > 0; }
+    bool busy() const { return m_handler_depth > 0; }
+    Millis now() const { return m_platform.clock.now(); }
+    Trace* trace() { return m_trace; }
+
+    // Present screens in creation order.
+    std::vector<const Screen*> screens() const;
+
+private:
+    friend class WidgetRef;
+
+    // The screen, created if absent; null for a screen not built yet.
+    Screen* touch(std::string_view screen);
+    const ScreenDefinition& definition_or_fail(std::string_view screen);
+    void create(const ScreenDefinition& definition);
+    void destroy(std::string_view screen);
+    void run_handler(Screen& screen, std::string_view widget, Event event);
+    template <typename Body> void dispatch(Body&& body);
+    void after_event();
+    void finish_program();
+    void report_missing_screen(std::string_view screen);
+
+    void start_counting(Widget& timer);
+    void written(const Screen& screen, const Widget& widget, std::string_view prop, std::string value,
+        bool raw = false);
+    void trace(std::string_view ev, std::vector<Trace::Field> fields);
+    void media_command(Screen& screen, Widget& player, std::string_view command);
+    void edit_text(Screen& screen, Widget& box, Key key);
+
+    const ScreenCatalog& m_catalog;
+    Platform m_platform;
+    Trace* m_trace;
+    Millis m_start_time { 0 };
+    std::vector<std::unique_ptr<Screen>> m_screens;  // present screens, in creation order
+    std::set<std::string, std::less<>> m_reported_missing;
+    std::uint64_t m_next_tick_order { 0 };
+    int m_handler_depth { 0 };
+    int m_modal_depth { 0 };
+    bool m_ended { false };
+};
+
+// NumericCaption conversions, shared with tests.
+double parse_numeric_caption(std::string_view text);
+std::string format_numeric_caption(double value);
+
+} // namespace valdrin

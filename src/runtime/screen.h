@@ -1,0 +1,64 @@
+// A present screen: its window state and its live widgets, built from the
+// screen's definition when it is first touched and destroyed by Unload.
+#pragma once
+
+#include "layout.h"
+#include "widget.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace valdrin {
+
+class Screen {
+public:
+    explicit Screen(const ScreenDefinition& definition);
+
+    const ScreenDefinition& definition() const { return *m_definition; }
+    std::string_view name() const { return m_definition->name; }
+    const WindowSpec& window() const { return m_definition->window; }
+
+    bool visible() const { return m_visible; }
+    void set_visible() { m_visible = true; }
+
+    // Null when the screen has no widget of that name.
+    Widget* find(std::string_view widget_name);
+    const Widget* find(std::string_view widget_name) const;
+    std::vector<Widget>& widgets() { return m_widgets; }
+    const std::vector<Widget>& widgets() const { return m_widgets; }
+
+    // Pointer: 0 the arrow, 99 the picture. `mouse_icon_file` is the file a
+    // handler loaded it from, empty while it is the layout's own picture.
+    int mouse_pointer() const { return m_mouse_pointer; }
+    const std::string& mouse_icon_file() const { return m_mouse_icon_file; }
+    void set_mouse_icon_file(std::string file) { m_mouse_icon_file = std::move(file); }
+    void set_mouse_pointer(int mode) { m_mouse_pointer = mode; }
+
+    // Keyboard focus: index into widgets(), or -1.
+    int focus() const { return m_focus; }
+    void set_focus(int index) { m_focus = index; }
+    // Focusable widgets in tab order.
+    std::vector<int> tab_order() const;
+
+    // Widgets in drawing order, bottom first: labels, pictures and lines in
+    // layout order (later rows on top), then buttons and text boxes.
+    std::vector<const Widget*> stacking_order() const;
+    // The topmost visible widget under a point of the client area, or null.
+    // Lines, timers and sound players never take the pointer.
+    const Widget* widget_at(Twips x, Twips y) const;
+
+    bool dirty() const { return m_dirty; }
+    void set_dirty(bool dirty) { m_dirty = dirty; }
+
+private:
+    const ScreenDefinition* m_definition;
+    std::vector<Widget> m_widgets;
+    bool m_visible { false };
+    int m_mouse_pointer { 0 };
+    std::string m_mouse_icon_file {};
+    int m_focus { -1 };
+    bool m_dirty { true };
+};
+
+} // namespace valdrin

@@ -1,0 +1,60 @@
+#include "trace.h"
+
+namespace valdrin {
+
+bool Trace::open(const std::string& path)
+{
+    if (m_file)
+        std::fclose(m_file);
+    m_file = std::fopen(path.c_str(), "w");
+    return m_file != nullptr;
+}
+
+Trace::~Trace()
+{
+    if (m_file)
+        std::fclose(m_file);
+}
+
+std::string json_quote(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (u < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", u);
+                out += buf;
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+void Trace::write(Millis t, std::string_view ev, const std::vector<Field>& fields)
+{
+    if (!m_file)
+        return;
+    std::string line = "{\"t\":" + std::to_string(t) + ",\"ev\":" + json_quote(ev);
+    for (const Field& f : fields) {
+        line += ',';
+        line += json_quote(f.key);
+        line += ':';
+        line += f.raw ? f.value : json_quote(f.value);
+    }
+    line += "}\n";
+    std::fputs(line.c_str(), m_file);
+    std::fflush(m_file);
+}
+
+} // namespace valdrin

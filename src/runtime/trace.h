@@ -1,0 +1,44 @@
+// The trace: one JSON object per line for every screen created, shown and
+// unloaded, every handler run, every property a handler writes, every message
+// box and sound command, and the end. Flushed at every line so that it
+// survives a crash.
+#pragma once
+
+#include "types.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace valdrin {
+
+class Trace {
+public:
+    Trace() = default;
+    // Opens FILE for writing; returns false when it cannot be created.
+    bool open(const std::string& path);
+    ~Trace();
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+
+    bool enabled() const { return m_file != nullptr; }
+
+    // A field's value is written as a JSON string unless it is marked raw
+    // (numbers and booleans).
+    struct Field {
+        std::string_view key;
+        std::string value;
+        bool raw { false };
+    };
+    void write(Millis t, std::string_view ev, const std::vector<Field>& fields);
+
+private:
+    std::FILE* m_file { nullptr };
+};
+
+// JSON string escaping, shared with the scenario runner's reports.
+std::string json_quote(std::string_view text);
+
+} // namespace valdrin

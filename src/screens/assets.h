@@ -1,0 +1,13 @@
+// Names of the pictures that several screens share, so that each lives in
+// one file.
+#pragma once
+
+#include <string_view>
+
+namespace valdrin::screens::pictures {
+
+inline constexpr std::string_view kStudioLogo = "studio_logo.bmp";      // 121 x 61
+inline constexpr std::string_view kTitle = "title_valdrin.jpg";         // 662 x 132
+inline constexpr std::string_view kWindowIcon = "window_icon.ico";      // 32 x 32
+
+} // namespace valdrin::screens::pictures

@@ -1,0 +1,18 @@
+#include "screens.h"
+
+namespace valdrin::screens {
+
+const ScreenCatalog& game_catalog()
+{
+    static const ScreenCatalog catalog = [] {
+        ScreenCatalog c;
+        for (const ScreenDefinition* def : {
+                 &start1(),
+             })
+            c.add(*def);
+        return c;
+    }();
+    return catalog;
+}
+
+} // namespace valdrin::screens

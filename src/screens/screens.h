@@ -1,0 +1,15 @@
+// Every screen the game is built from. Each screen file defines its layout
+// and handlers and exports one definition here.
+#pragma once
+
+#include "runtime/catalog.h"
+#include "runtime/layout.h"
+
+namespace valdrin::screens {
+
+const ScreenDefinition& start1();
+
+// The catalogue of every screen built so far, checked.
+const ScreenCatalog& game_catalog();
+
+} // namespace valdrin::screens
