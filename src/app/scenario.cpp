@@ -191,17 +191,10 @@ private:
 
     void wait(Millis ms)
     {
-        const Millis target = m_clock.now() + ms;
-        if (!m_open_box) {
-            while (!m_runtime.ended()) {
-                const auto due = m_runtime.next_deadline();
-                if (!due || *due > target)
-                    break;
-                m_clock.set(std::max(m_clock.now(), *due));
-                m_runtime.deliver_due_timers();
-            }
-        }
-        m_clock.set(std::max(m_clock.now(), target));
+        if (m_open_box)
+            m_clock.advance(ms);  // the box holds every tick back
+        else
+            headless::advance_virtual_time(m_runtime, m_clock, m_clock.now() + ms);
     }
 
     void execute()

@@ -1,1 +1,88 @@
+// The scenario runner: what it accepts, and how it reports a failure.
+#include "app/scenario.h"
+#include "runtime/runtime.h"
+#include "runtime/sound.h"
 
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace valdrin;
+
+namespace {
+
+const ScreenDefinition kStart {
+    .name = "start1",
+    .window = { .title = "start", .border = Border::Fixed, .width = 6000, .height = 6000 },
+    .widgets = {
+        { WidgetKind::Timer, "Timer1", { .interval = 100 } },
+        { WidgetKind::Label, "Label1", { .caption = "0" } },
+        { WidgetKind::CommandButton, "Command1", { .left = 0, .top = 1000, .width = 1000, .height = 500 } },
+        { WidgetKind::CommandButton, "Command2", { .left = 2000, .top = 1000, .width = 1000, .height = 500 } },
+        { WidgetKind::CommandButton, "Command3", { .left = 4000, .top = 1000, .width = 1000, .height = 500 } },
+        { WidgetKind::TextBox, "Text1", { .left = 0, .top = 2000, .width = 3000, .height = 400 } },
+        { WidgetKind::MediaPlayer, "MMControl1", {} },
+    },
+    .handlers = {
+        { "Timer1", Event::Timer, +[](Runtime& rt) { rt.widget("start1", "Label1").add(1); } },
+        { "Command1", Event::Click,
+            +[](Runtime& rt) { rt.msg_box("Hello \"you\"", MsgBoxStyle::Information, "T"); } },
+        { "Command2", Event::Click, +[](Runtime& rt) { rt.end_program(); } },
+        { "Command3", Event::Click, +[](Runtime& rt) { PlaySound(rt, "start1", "MMControl1", "16.wav", false); } },
+    },
+};
+
+struct Case {
+    const char* name;
+    const char* script;
+    int exit_code;
+    const char* report_contains;
+};
+
+const Case kCases[] = {
+    { "ticks in virtual time", "wait 250\nexpect start1.Label1.Caption \"2\"\n", 0, "" },
+    { "comments and blank lines", "# a comment\n\n  wait 100 # one tick\nexpect start1.Label1.Caption \"1\"\n", 0, "" },
+    { "a failing expectation names the line, the expected and the found value",
+        "wait 100\nexpect start1.Label1.Caption \"5\"\n", 1,
+        "script:2: expect start1.Label1.Caption \"5\"\n  expected: \"5\"\n  found:    \"1\"" },
+    { "a message box holds the ticks back until it is closed",
+        "click start1.Command1\nexpect msgbox \"T\" \"Hello \\\"you\\\"\"\nwait 1000\n"
+        "expect start1.Label1.Caption \"0\"\nclick start1.Command2\nexpect start1 state visible\nmsgbox ok\n"
+        "expect no msgbox\nexpect start1.Label1.Caption \"1\"\nwait 99\nexpect start1.Label1.Caption \"1\"\n"
+        "wait 1\nexpect start1.Label1.Caption \"2\"\n",
+        0, "" },
+    { "the script ends while a box is open", "click start1.Command1\n", 1, "ended while a message box was open" },
+    { "msgbox ok with no box", "msgbox ok\n", 1, "an open message box" },
+    { "expect msgbox with no box", "expect msgbox \"T\" \"x\"\n", 1, "found:    none" },
+    { "an unknown command", "jump start1\n", 1, "'jump'" },
+    { "an unknown widget", "click start1.Command9\n", 1, "no widget 'Command9'" },
+    { "expect never creates a screen", "expect Menu.Command1.Caption \"Exit\"\n", 1, "Menu absent" },
+    { "an unknown screen", "expect Nowhere state absent\n", 1, "one of the game's screens" },
+    { "the program ends", "click start1.Command2\nexpect ended\nexpect start1 state absent\n", 0, "" },
+    { "the program has not ended", "expect ended\n", 1, "still running" },
+    { "typing and editing keys", "type start1.Text1 \"abc\"\nkey start1 BackSpace\nkey start1 Home\n"
+                                 "type start1.Text1 \"<\"\nexpect start1.Text1.Text \"<ab\"\n",
+        0, "" },
+    { "sound players", "expect sound start1.MMControl1 none\nclick start1.Command3\n"
+                       "expect sound start1.MMControl1 \"16.wav\"\n",
+        0, "" },
+    { "a set and a show as a handler would", "set start1.Label1.Caption \"41\"\nwait 100\n"
+                                            "expect start1.Label1.Caption \"42\"\nset start1.Timer1.Enabled \"false\"\n"
+                                            "wait 1000\nexpect start1.Label1.Caption \"42\"\n",
+        0, "" },
+    { "an unclosed quote", "expect start1.Label1.Caption \"0\n", 1, "closing quote" },
+};
+
+TEST(ScenarioRunner, Scripts)
+{
+    ScreenCatalog catalog;
+    catalog.add(kStart);
+    for (const Case& c : kCases) {
+        std::istringstream script(c.script);
+        std::ostringstream report;
+        EXPECT_EQ(run_scenario(catalog, script, "script", report), c.exit_code) << c.name << "\n" << report.str();
+        EXPECT_NE(report.str().find(c.report_contains), std::string::npos) << c.name << "\n" << report.str();
+    }
+}
+
+} // namespace

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace valdrin {
+class Runtime;
+}
+
 namespace valdrin::headless {
 
 class VirtualClock final : public Clock {
@@ -79,5 +83,10 @@ private:
     std::map<SoundId, bool> m_playing;
     SoundId m_next { 1 };
 };
+
+// Moves the virtual clock to `target`, stopping at every timer deadline on
+// the way so that each tick is delivered at its own moment, in time order.
+// While a message box is open nothing is delivered: the clock just moves.
+void advance_virtual_time(Runtime& runtime, VirtualClock& clock, Millis target);
 
 } // namespace valdrin::headless
