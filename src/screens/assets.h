@@ -9,5 +9,10 @@ namespace valdrin::screens::pictures {
 inline constexpr std::string_view kStudioLogo = "studio_logo.bmp";      // 121 x 61
 inline constexpr std::string_view kTitle = "title_valdrin.jpg";         // 662 x 132
 inline constexpr std::string_view kWindowIcon = "window_icon.ico";      // 32 x 32
+inline constexpr std::string_view kPointerGunsight = "pointer_gunsight.ico";  // 32 x 32 pointer
+inline constexpr std::string_view kFlyingObject = "flying_object.jpg";  // 111 x 61
+inline constexpr std::string_view kUfoLanded = "ufo_landed.jpg";        // 111 x 61
+inline constexpr std::string_view kAlienCreature = "alien_creature.ico";  // 32 x 32
+inline constexpr std::string_view kSwampCreature = "swamp_creature.ico";  // 32 x 32
 
 } // namespace valdrin::screens::pictures

@@ -8,6 +8,9 @@ const ScreenCatalog& game_catalog()
         ScreenCatalog c;
         for (const ScreenDefinition* def : {
                  &start1(),
+                 &Menu(),
+                 &info(),
+                 &INTRO(),
              })
             c.add(*def);
         return c;

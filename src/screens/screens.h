@@ -8,6 +8,9 @@
 namespace valdrin::screens {
 
 const ScreenDefinition& start1();
+const ScreenDefinition& Menu();
+const ScreenDefinition& info();
+const ScreenDefinition& INTRO();
 
 // The catalogue of every screen built so far, checked.
 const ScreenCatalog& game_catalog();
