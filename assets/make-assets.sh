@@ -105,7 +105,7 @@ if [ -n "$contact" ]; then
     fi
     tiles+=(-label "$(basename "$file") $size" "$tile")
   done <manifest.tsv
-  montage -background '#7f7f7f' -fill white -pointsize 10 "${tiles[@]}" \
-    -tile 6x -geometry '+6+6' "$contact"
+  montage -font DejaVu-Sans -background '#7f7f7f' -fill white -pointsize 10 "${tiles[@]}" \
+    -tile 6x -geometry '340x260>+4+4' "$contact"
   echo "contact sheet $contact"
 fi

@@ -11,6 +11,10 @@ const ScreenCatalog& game_catalog()
                  &Menu(),
                  &info(),
                  &INTRO(),
+                 &autodestruction(),
+                 &win(),
+                 &Failed(),
+                 &vyber(),
              })
             c.add(*def);
         return c;

@@ -11,6 +11,10 @@ const ScreenDefinition& start1();
 const ScreenDefinition& Menu();
 const ScreenDefinition& info();
 const ScreenDefinition& INTRO();
+const ScreenDefinition& autodestruction();
+const ScreenDefinition& win();
+const ScreenDefinition& Failed();
+const ScreenDefinition& vyber();
 
 // The catalogue of every screen built so far, checked.
 const ScreenCatalog& game_catalog();
