@@ -1,11 +1,12 @@
 #!/bin/bash
 # Rebuilds every picture, pointer, sound and piece of music of Valdrin from
 # the sources under assets/src, as listed in assets/manifest.tsv:
-#   src/pictures/NAME.svg    drawings (NAME_16.svg: a simpler drawing for 16x16 icon images)
+#   src/pictures/NAME.svg    drawings, rendered at each size the manifest asks for
 #   src/tools/pack_icon.py   writes .ico and .cur files from rendered images
 #   src/sounds/synth.py      synthesises the .wav sound effects
 #   src/music/NAME.abc       the music, turned into General MIDI by abc2midi
-# Tools (Debian packages): librsvg2-bin, imagemagick, abcmidi, python3.
+# Tools (Debian packages): librsvg2-bin, imagemagick, abcmidi, python3, fontconfig,
+# fonts-dejavu-core.
 #
 # usage: make-assets.sh [--contact SHEET.png] [FILE...]
 #   FILE...   rebuild only these manifest entries (e.g. pictures/button_ok.jpg)
@@ -20,8 +21,16 @@ if [ "${1:-}" = --contact ]; then
 fi
 only=("$@")
 
-for tool in rsvg-convert convert abc2midi python3; do
+for tool in rsvg-convert convert montage abc2midi python3 fc-match; do
   command -v "$tool" >/dev/null || { echo "make-assets: $tool is missing" >&2; exit 1; }
+done
+# The lettering of the pictures is set in DejaVu Sans (Debian: fonts-dejavu-core).
+case $(fc-match -f '%{family}' 'DejaVu Sans:bold' 2>/dev/null) in
+  *DejaVu*) ;;
+  *) echo "make-assets: the font DejaVu Sans is missing (fonts-dejavu-core)" >&2; exit 1 ;;
+esac
+for f in "${only[@]}"; do
+  cut -f1 manifest.tsv | grep -qxF -- "$f" || { echo "make-assets: $f is not in manifest.tsv" >&2; exit 1; }
 done
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -36,16 +45,14 @@ wanted() {
 
 # render BASE WIDTH HEIGHT: draws src/pictures/BASE.svg at that size into a PNG
 render() {
-  local svg=src/pictures/$1.svg
-  [ "$2" -le 16 ] && [ -e "src/pictures/$1_16.svg" ] && svg=src/pictures/$1_16.svg
   local png=$tmp/$1-$2x$3.png
-  rsvg-convert -w "$2" -h "$3" "$svg" -o "$png"
+  rsvg-convert -w "$2" -h "$3" "src/pictures/$1.svg" -o "$png"
   echo "$png"
 }
 
 opaque=(-background white -alpha remove -alpha off)
 
-while IFS=$'\t' read -r file kind size detail subject; do
+while IFS=$'\t' read -r file kind size detail _; do
   case $file in '#'* | '') continue ;; esac
   wanted "$file" || continue
   base=$(basename "${file%.*}")
@@ -88,14 +95,14 @@ while IFS=$'\t' read -r file kind size detail subject; do
 done <manifest.tsv
 
 if [ -n "$contact" ]; then
-  # Small pictures are shown three times their size, pixel for pixel.
+  # Small pictures are enlarged two or three times, pixel for pixel.
   tiles=()
   n=0
-  while IFS=$'\t' read -r file kind size detail subject; do
+  while IFS=$'\t' read -r file kind size detail _; do
     case $kind in bmp | jpeg | gif | ico | cur) ;; *) continue ;; esac
     n=$((n + 1))
     tile=$tmp/tile-$n.png
-    case $kind in ico | cur) src="$file[0]" ;; *) src=$file ;; esac
+    case $kind in ico | cur) src="${file}[0]" ;; *) src=$file ;; esac
     if [ "${size%x*}" -le 64 ]; then
       convert "$src" -scale 300% "$tile"
     elif [ "${size%x*}" -le 140 ]; then

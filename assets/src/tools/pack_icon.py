@@ -45,7 +45,7 @@ def and_mask(alpha, w, h):
     return out
 
 
-def indexed(png, w, h, bpp):
+def indexed(png, bpp):
     """Palette and pixel indices; transparent pixels use pure black."""
     ncolours = 1 << bpp
     rgb = magick(png, "-background", "black", "-alpha", "remove", "-alpha", "off",
@@ -73,7 +73,7 @@ def entry(png, bpp):
               for a, i in zip(alpha, range(0, len(rgba), 4))]
         xor = b"".join(b"".join(row) for row in rows_up(px, w, h))
     elif bpp in (4, 8):
-        palette, idx = indexed(png, w, h, bpp)
+        palette, idx = indexed(png, bpp)
         black = palette.index(b"\0\0\0")
         idx = [black if a < 128 else i for a, i in zip(alpha, idx)]
         xor = b""
