@@ -99,8 +99,8 @@ def main(argv):
         argv = argv[2:]
     out, images = argv[0], argv[1:]
     entries = []
-    for spec in images:
-        png, bpp = spec.rsplit(":", 1)
+    for image in images:
+        png, bpp = image.rsplit(":", 1)
         entries.append(entry(png, int(bpp)))
     offset = 6 + 16 * len(entries)
     head = struct.pack("<HHH", 0, 2 if hotspot else 1, len(entries))
