@@ -15,6 +15,9 @@ const ScreenCatalog& game_catalog()
                  &win(),
                  &Failed(),
                  &vyber(),
+                 &vybguner(),
+                 &difficult(),
+                 &Pass(),
              })
             c.add(*def);
         return c;

@@ -15,6 +15,9 @@ const ScreenDefinition& autodestruction();
 const ScreenDefinition& win();
 const ScreenDefinition& Failed();
 const ScreenDefinition& vyber();
+const ScreenDefinition& vybguner();
+const ScreenDefinition& difficult();
+const ScreenDefinition& Pass();
 
 // The catalogue of every screen built so far, checked.
 const ScreenCatalog& game_catalog();
