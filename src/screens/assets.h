@@ -14,6 +14,7 @@ inline constexpr std::string_view kFlyingObject = "flying_object.jpg";  // 111 x
 inline constexpr std::string_view kUfoLanded = "ufo_landed.jpg";        // 111 x 61
 inline constexpr std::string_view kAlienCreature = "alien_creature.ico";  // 32 x 32
 inline constexpr std::string_view kSwampCreature = "swamp_creature.ico";  // 32 x 32
+inline constexpr std::string_view kWorldCursor = "world_cursor.cur";    // 32 x 32, hot spot 16, 14
 inline constexpr std::string_view kButtonContinue = "button_continue.jpg";  // 111 x 61
 
 } // namespace valdrin::screens::pictures
