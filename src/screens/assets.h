@@ -14,6 +14,11 @@ inline constexpr std::string_view kFlyingObject = "flying_object.jpg";  // 111 x
 inline constexpr std::string_view kUfoLanded = "ufo_landed.jpg";        // 111 x 61
 inline constexpr std::string_view kAlienCreature = "alien_creature.ico";  // 32 x 32
 inline constexpr std::string_view kSwampCreature = "swamp_creature.ico";  // 32 x 32
+inline constexpr std::string_view kWaterCreature = "water_creature.ico";  // 32 x 32
+inline constexpr std::string_view kForestCreature = "forest_creature.ico";  // 32 x 32
+inline constexpr std::string_view kAnimalCreatureA = "animal_creature_a.ico";  // 48 x 48, 32 x 32, 16 x 16
+inline constexpr std::string_view kAnimalCreatureB = "animal_creature_b.ico";  // 48 x 48, 32 x 32, 16 x 16
+inline constexpr std::string_view kAnimalCreatureC = "animal_creature_c.ico";  // 48 x 48, 32 x 32, 16 x 16
 inline constexpr std::string_view kWorldCursor = "world_cursor.cur";    // 32 x 32, hot spot 16, 14
 inline constexpr std::string_view kButtonContinue = "button_continue.jpg";  // 111 x 61
 

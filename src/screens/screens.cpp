@@ -18,6 +18,11 @@ const ScreenCatalog& game_catalog()
                  &vybguner(),
                  &difficult(),
                  &Pass(),
+                 &Alien(),
+                 &water(),
+                 &Animal(),
+                 &swamp(),
+                 &forest(),
              })
             c.add(*def);
         return c;

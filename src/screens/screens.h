@@ -18,6 +18,11 @@ const ScreenDefinition& vyber();
 const ScreenDefinition& vybguner();
 const ScreenDefinition& difficult();
 const ScreenDefinition& Pass();
+const ScreenDefinition& Alien();
+const ScreenDefinition& water();
+const ScreenDefinition& Animal();
+const ScreenDefinition& swamp();
+const ScreenDefinition& forest();
 
 // The catalogue of every screen built so far, checked.
 const ScreenCatalog& game_catalog();
