@@ -11,16 +11,13 @@ constexpr Color kPurple = 0x00C000C0;
 constexpr Color kBlue = 0x00FF0000;
 constexpr Color kGreen = 0x0000FF00;
 
-constexpr std::string_view kCreature = pictures::kAlienCreature;
-
 constexpr WorldProfile kAlien {
     .screen = "Alien",
     .hub_button = "Command1",
     .applause_notify = false,
     .title = "",
     .back_color = kPurple,
-    .creature_pictures = { kCreature, kCreature, kCreature, kCreature, kCreature, kCreature, kCreature, kCreature,
-        kCreature, kCreature, kCreature, kCreature, kCreature, kCreature, kCreature, kCreature },
+    .creature_pictures = on_every_spot(pictures::kAlienCreature),
     .creature_size = 480,
     .spots = { {
         { 1440, 600 }, { 2520, 3360 }, { 5640, 1920 }, { 5280, 5640 },

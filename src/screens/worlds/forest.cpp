@@ -12,16 +12,13 @@ constexpr Color kGreen = 0x0000C000;
 constexpr Color kBlue = 0x00FF0000;
 constexpr Color kBlack = 0x00000000;
 
-constexpr std::string_view kCreature = pictures::kForestCreature;
-
 constexpr WorldProfile kForest {
     .screen = "forest",
     .hub_button = "Command3",
     .applause_notify = true,
     .title = "Valdrin - Forest World",
     .back_color = kGreen,
-    .creature_pictures = { kCreature, kCreature, kCreature, kCreature, kCreature, kCreature, kCreature, kCreature,
-        kCreature, kCreature, kCreature, kCreature, kCreature, kCreature, kCreature, kCreature },
+    .creature_pictures = on_every_spot(pictures::kForestCreature),
     .creature_size = 480,
     .spots = { {
         { 1560, 480 }, { 2640, 3480 }, { 6000, 1200 }, { 2040, 5640 },

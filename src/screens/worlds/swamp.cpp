@@ -12,16 +12,13 @@ constexpr Color kGrey = 0x00808080;
 constexpr Color kBlue = 0x00FF0000;
 constexpr Color kGreen = 0x0000FF00;
 
-constexpr std::string_view kCreature = pictures::kSwampCreature;
-
 constexpr WorldProfile kSwamp {
     .screen = "swamp",
     .hub_button = "Command4",
     .applause_notify = false,
     .title = "",
     .back_color = kGrey,
-    .creature_pictures = { kCreature, kCreature, kCreature, kCreature, kCreature, kCreature, kCreature, kCreature,
-        kCreature, kCreature, kCreature, kCreature, kCreature, kCreature, kCreature, kCreature },
+    .creature_pictures = on_every_spot(pictures::kSwampCreature),
     .creature_size = 480,
     .spots = { {
         { 1440, 600 }, { 2520, 3360 }, { 5640, 1920 }, { 5280, 5640 },

@@ -12,16 +12,13 @@ constexpr Color kBlue = 0x00FF0000;
 constexpr Color kRed = 0x000000FF;
 constexpr Color kBlack = 0x00000000;
 
-constexpr std::string_view kCreature = pictures::kWaterCreature;
-
 constexpr WorldProfile kWater {
     .screen = "water",
     .hub_button = "Command2",
     .applause_notify = true,
     .title = "Form1",
     .back_color = kBlue,
-    .creature_pictures = { kCreature, kCreature, kCreature, kCreature, kCreature, kCreature, kCreature, kCreature,
-        kCreature, kCreature, kCreature, kCreature, kCreature, kCreature, kCreature, kCreature },
+    .creature_pictures = on_every_spot(pictures::kWaterCreature),
     .creature_size = 480,
     .spots = { {
         { 240, 3000 }, { 3600, 5160 }, { 6240, 960 }, { 8400, 5040 },

@@ -66,6 +66,14 @@ struct WorldProfile {
     Color line_color;
 };
 
+// One picture for all sixteen creatures, as every world but Animal has it.
+constexpr std::array<std::string_view, kCreatures> on_every_spot(std::string_view picture)
+{
+    std::array<std::string_view, kCreatures> pictures {};
+    pictures.fill(picture);
+    return pictures;
+}
+
 // The engine's numbers, the same in every world.
 inline constexpr int kCreatureTimeLimit = 1511;  // Timer1 as laid out, ms
 inline constexpr int kFlightTimeLimit = 3000;    // Timer6, ms
