@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and starts it.
+# Installs what is missing, builds the game and starts it in its windows.
+# Options go to the game: scripts/play.sh --scale 2
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh build
-if [ -x build/src/app/valdrin ]; then
-    exec build/src/app/valdrin "$@"
-fi
-# Until the windowed game is built, play the start-up in virtual time.
-exec build/src/app/valdrin-scenario tests/scenarios/splash.scn --trace /dev/stdout
+exec build/src/app/valdrin "$@"

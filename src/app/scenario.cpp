@@ -109,6 +109,7 @@ public:
         , m_runtime(catalog, Platform { m_clock, m_windows, m_audio }, options.trace)
     {
         m_windows.pointer_dir = options.pointer_dir;
+        m_at_end = options.at_end;
         m_windows.on_message_box = [this](const headless::MessageBoxRecord& box) { run_message_box(box); };
     }
 
@@ -117,6 +118,8 @@ public:
         m_runtime.start();
         while (next_line())
             execute();
+        if (m_at_end)
+            m_at_end(m_runtime);
     }
 
     int line_number() const { return m_line_number; }
@@ -387,6 +390,7 @@ private:
     headless::RecordingAudio m_audio;
     Runtime m_runtime;
     std::optional<headless::MessageBoxRecord> m_open_box;
+    std::function<void(Runtime&)> m_at_end;
     std::string m_line;
     std::vector<Token> m_tokens;
     int m_line_number { 0 };

@@ -24,14 +24,20 @@
 #include "runtime/catalog.h"
 #include "runtime/trace.h"
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
 namespace valdrin {
 
+class Runtime;
+
 struct ScenarioOptions {
     Trace* trace { nullptr };
     std::string pointer_dir {};  // where pointer files are found
+    // Called with the game as a script that held left it (snapshot tests
+    // draw its screens).
+    std::function<void(Runtime&)> at_end {};
 };
 
 // Runs the script; returns 0 when every expectation held, otherwise writes

@@ -32,7 +32,7 @@ std::vector<int> Screen::tab_order() const
 {
     std::vector<int> order;
     for (int i = 0; i < int(m_widgets.size()); ++i)
-        if (m_widgets[i].takes_focus())
+        if (m_widgets[i].takes_focus() && on_shown_page(m_widgets[i]))
             order.push_back(i);
     // Rows with an explicit tab index come first, in that order; the rest
     // follow in layout order.
@@ -78,7 +78,7 @@ const Widget* Screen::widget_at(Twips x, Twips y) const
             continue;
         }
         const Props& p = w.props;
-        if (!p.visible)
+        if (!p.visible || !on_shown_page(w))
             continue;
         if (x >= p.left && x < p.left + p.width && y >= p.top && y < p.top + p.height)
             return &w;

@@ -48,6 +48,13 @@ public:
     // Lines, timers and sound players never take the pointer.
     const Widget* widget_at(Twips x, Twips y) const;
 
+    // The tab strip page the player has selected (the shop's); widgets on
+    // the other pages are out of sight, out of the pointer's and the
+    // keyboard's reach.
+    int tab_page() const { return m_tab_page; }
+    void set_tab_page(int page) { m_tab_page = page; m_dirty = true; }
+    bool on_shown_page(const Widget& w) const { return w.props.tab_page < 0 || w.props.tab_page == m_tab_page; }
+
     bool dirty() const { return m_dirty; }
     void set_dirty(bool dirty) { m_dirty = dirty; }
 
@@ -58,6 +65,7 @@ private:
     int m_mouse_pointer { 0 };
     std::string m_mouse_icon_file {};
     int m_focus { -1 };
+    int m_tab_page { 0 };
     bool m_dirty { true };
 };
 

@@ -1,0 +1,61 @@
+// valdrin: the game in real windows.
+#include "platform/sdl/sdl_game.h"
+#include "screens/screens.h"
+
+#include <charconv>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kUsage
+    = "usage: valdrin [--scale N] [--trace FILE] [--mute] [--help] [--version]\n"
+      "  --scale N     draw every screen N times larger (1 to 4, fractions allowed)\n"
+      "  --trace FILE  write every screen, handler and property change to FILE, one JSON object a line\n"
+      "  --mute        play no music or sound\n"
+      "Sound and pointer files are looked for in the working directory, then beside the program.\n";
+
+bool parse_scale(std::string_view text, float& scale)
+{
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), scale);
+    return ec == std::errc() && end == text.data() + text.size() && scale >= 1.0f && scale <= 4.0f;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    valdrin::sdl::GameOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "--version") {
+            std::cout << "valdrin " << VALDRIN_VERSION << '\n';
+            return 0;
+        }
+        if (arg == "--mute") {
+            options.mute = true;
+        } else if (arg == "--scale" && i + 1 < argc) {
+            if (!parse_scale(argv[++i], options.scale)) {
+                std::cerr << "valdrin: --scale takes a number from 1 to 4, not '" << argv[i] << "'\n";
+                return 2;
+            }
+        } else if (arg == "--trace" && i + 1 < argc) {
+            options.trace_file = argv[++i];
+        } else {
+            std::cerr << "valdrin: unexpected argument '" << arg << "'\n" << kUsage;
+            return 2;
+        }
+    }
+    try {
+        return valdrin::sdl::run_sdl_game(valdrin::screens::game_catalog(), options);
+    } catch (const std::exception& e) {
+        std::cerr << "valdrin: " << e.what() << '\n';
+        return 1;
+    }
+}

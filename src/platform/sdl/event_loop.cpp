@@ -1,0 +1,226 @@
+#include "event_loop.h"
+
+#include "painter.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace valdrin::sdl {
+
+int wait_timeout(std::optional<Millis> deadline, std::int64_t now_micros)
+{
+    if (!deadline)
+        return -1;
+    const std::int64_t left = *deadline * 1000 - now_micros;
+    if (left <= 0)
+        return 0;
+    return int(std::min<std::int64_t>((left + 999) / 1000, INT_MAX));
+}
+
+SdlEventLoop::SdlEventLoop(Runtime& runtime, SdlWindows& windows, const SteadyClock& clock)
+    : m_runtime(runtime)
+    , m_windows(windows)
+    , m_clock(clock)
+{
+}
+
+void SdlEventLoop::run()
+{
+    while (!m_runtime.ended()) {
+        if (m_windows.quit_requested()) {
+            m_runtime.perform([&] { m_runtime.end_program(); });
+            break;
+        }
+        const int timeout = wait_timeout(m_runtime.next_deadline(), m_clock.micros());
+        if (timeout == 0) {
+            m_runtime.deliver_due_timers();
+            // Input waiting meanwhile still gets its turn between ticks.
+            SDL_Event ev;
+            if (SDL_PollEvent(&ev))
+                handle(ev);
+            continue;
+        }
+        SDL_Event ev;
+        if (SDL_WaitEventTimeout(&ev, timeout))
+            handle(ev);
+    }
+}
+
+SdlEventLoop::Point SdlEventLoop::to_twips(int x, int y) const
+{
+    // The centre of the pixel, in the game's own coordinates.
+    const float per_pixel = kTwipsPerPixel / m_windows.scale();
+    return Point { (float(x) + 0.5f) * per_pixel, (float(y) + 0.5f) * per_pixel };
+}
+
+const Screen* SdlEventLoop::keyboard_screen(Uint32 window_id) const
+{
+    if (const Screen* s = m_windows.screen_of(window_id))
+        return s;
+    return m_windows.active_screen();
+}
+
+void SdlEventLoop::release()
+{
+    if (m_press_widget.empty())
+        return;
+    if (const Screen* s = m_windows.screen_of(m_press_window))
+        m_windows.set_pressed(*s, "");
+    m_press_widget.clear();
+    m_press_window = 0;
+}
+
+void SdlEventLoop::select_tab(const Screen& screen, int page)
+{
+    Screen* s = m_runtime.find(screen.name());
+    if (!s || s->tab_page() == page)
+        return;
+    s->set_tab_page(page);
+    // The keyboard focus does not stay on a page out of sight.
+    if (s->focus() >= 0 && !s->on_shown_page(s->widgets()[s->focus()])) {
+        const auto order = s->tab_order();
+        s->set_focus(order.empty() ? -1 : order.front());
+    }
+    m_windows.redraw(*s);
+}
+
+void SdlEventLoop::mouse_down(const Screen& screen, int x, int y)
+{
+    for (const Widget& w : screen.widgets())
+        if (w.kind == WidgetKind::TabStrip) {
+            const int tab = tab_at(w, m_windows.scale(), x, y);
+            if (tab >= 0) {
+                select_tab(screen, tab);
+                return;
+            }
+        }
+    const Point p = to_twips(x, y);
+    const Widget* w = screen.widget_at(p.x, p.y);
+    if (!w || !w->props.enabled)
+        return;
+    if (w->takes_focus())
+        m_runtime.set_focus(screen.name(), w->name);
+    if (w->kind != WidgetKind::CommandButton && w->kind != WidgetKind::Image)
+        return;
+    m_press_window = SDL_GetWindowID(m_windows.sdl_window(screen));
+    m_press_widget = w->name;
+    if (w->kind == WidgetKind::CommandButton)
+        m_windows.set_pressed(screen, w->name);
+}
+
+void SdlEventLoop::mouse_up(const Screen& screen, int x, int y)
+{
+    if (m_press_widget.empty())
+        return;
+    const std::string widget = m_press_widget;
+    const bool same_window = m_windows.screen_of(m_press_window) == &screen;
+    release();
+    if (!same_window)
+        return;
+    const Point p = to_twips(x, y);
+    const Widget* w = screen.widget_at(p.x, p.y);
+    // A click is a press and a release over the same widget.
+    if (w && w->name == widget)
+        m_runtime.click_at(screen.name(), p.x, p.y);
+}
+
+void SdlEventLoop::mouse_motion(const Screen& screen, int x, int y)
+{
+    const Point p = to_twips(x, y);
+    if (!m_press_widget.empty() && m_windows.screen_of(m_press_window) == &screen) {
+        const Widget* w = screen.widget_at(p.x, p.y);
+        const Widget* pressed = screen.find(m_press_widget);
+        if (pressed && pressed->kind == WidgetKind::CommandButton)
+            m_windows.set_pressed(screen, w == pressed ? m_press_widget : std::string());
+    }
+    m_runtime.mouse_move_at(screen.name(), p.x, p.y);
+}
+
+void SdlEventLoop::key_down(const SDL_KeyboardEvent& key)
+{
+    const Screen* screen = keyboard_screen(key.windowID);
+    if (!screen)
+        return;
+    const std::string name(screen->name());
+    const SDL_Keycode sym = key.keysym.sym;
+    if ((key.keysym.mod & KMOD_CTRL) && sym == SDLK_v) {
+        char* clip = SDL_GetClipboardText();
+        std::string text = clip ? clip : "";
+        SDL_free(clip);
+        // The text box holds one line.
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        std::erase(text, '\r');
+        if (!text.empty())
+            m_runtime.type_text(name, text);
+        return;
+    }
+    std::optional<Key> k;
+    switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: k = Key::Return; break;
+    case SDLK_ESCAPE: k = Key::Escape; break;
+    case SDLK_TAB: k = Key::Tab; break;
+    case SDLK_SPACE: k = Key::Space; break;
+    case SDLK_BACKSPACE: k = Key::BackSpace; break;
+    case SDLK_DELETE: k = Key::Delete; break;
+    case SDLK_LEFT: k = Key::Left; break;
+    case SDLK_RIGHT: k = Key::Right; break;
+    case SDLK_HOME: k = Key::Home; break;
+    case SDLK_END: k = Key::End; break;
+    default: break;
+    }
+    if (!k)
+        return;
+    // Holding a key repeats editing, not clicks.
+    if (key.repeat && (*k == Key::Return || *k == Key::Space || *k == Key::Escape))
+        return;
+    m_runtime.press_key(name, *k);
+}
+
+void SdlEventLoop::handle(const SDL_Event& ev)
+{
+    switch (ev.type) {
+    case SDL_QUIT:
+        m_runtime.perform([&] { m_runtime.end_program(); });
+        break;
+    case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
+            if (const Screen* s = m_windows.screen_of(ev.window.windowID)) {
+                release();
+                m_runtime.close_window(std::string(s->name()));
+            }
+        } else {
+            m_windows.window_event(ev.window);
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.button == SDL_BUTTON_LEFT)
+            if (const Screen* s = m_windows.screen_of(ev.button.windowID))
+                mouse_down(*s, ev.button.x, ev.button.y);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (ev.button.button == SDL_BUTTON_LEFT) {
+            if (const Screen* s = m_windows.screen_of(ev.button.windowID))
+                mouse_up(*s, ev.button.x, ev.button.y);
+            else
+                release();
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (const Screen* s = m_windows.screen_of(ev.motion.windowID))
+            mouse_motion(*s, ev.motion.x, ev.motion.y);
+        break;
+    case SDL_KEYDOWN:
+        key_down(ev.key);
+        break;
+    case SDL_TEXTINPUT:
+        // The space bar arrives as a key too, which also clicks buttons.
+        if (std::string_view(ev.text.text) != " ")
+            if (const Screen* s = keyboard_screen(ev.text.windowID))
+                m_runtime.type_text(std::string(s->name()), ev.text.text);
+        break;
+    default: break;
+    }
+}
+
+} // namespace valdrin::sdl

@@ -1,0 +1,479 @@
+#include "painter.h"
+
+#include "colors.h"
+#include "text_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace valdrin::sdl {
+
+namespace {
+
+constexpr SDL_Color kBlack { 0, 0, 0, 255 };
+constexpr SDL_Color kWhite { 255, 255, 255, 255 };
+
+SDL_Color sys(Color c) { return to_sdl(c); }
+
+SDL_Rect shrink(const SDL_Rect& r, int by)
+{
+    return SDL_Rect { r.x + by, r.y + by, std::max(0, r.w - 2 * by), std::max(0, r.h - 2 * by) };
+}
+
+MeasureText measure_with(Canvas& canvas, TTF_Font* font)
+{
+    return [&canvas, font](std::string_view s) { return canvas.text_width(font, s); };
+}
+
+// Lines of text centred in `r` as a block, each line centred; for captions.
+void centred_text(Canvas& canvas, TTF_Font* font, std::string_view caption, const SDL_Rect& r, SDL_Color c,
+    int dx = 0, int dy = 0)
+{
+    if (!font || caption.empty())
+        return;
+    const auto lines = wrap_text(caption, std::max(1, r.w), measure_with(canvas, font));
+    const int skip = TTF_FontLineSkip(font);
+    const int block = skip * int(lines.size());
+    int y = r.y + (r.h - block) / 2 + dy;
+    for (const std::string& line : lines) {
+        const int w = canvas.text_width(font, line);
+        canvas.text(font, line, c, r.x + (r.w - w) / 2 + dx, y);
+        y += skip;
+    }
+}
+
+void draw_label(Canvas& canvas, const Widget& w)
+{
+    const Props& p = w.props;
+    const SDL_Rect r = canvas.rect(p.left, p.top, p.width, p.height);
+    canvas.fill(r, sys(p.back_color));
+    TTF_Font* font = canvas.fonts().font(p.font);
+    if (!font || p.caption.empty())
+        return;
+    canvas.clip(&r);
+    const auto lines = wrap_text(p.caption, std::max(1, r.w), measure_with(canvas, font));
+    int y = r.y;
+    for (const std::string& line : lines) {
+        if (y >= r.y + r.h)
+            break;
+        const int x = p.alignment == Alignment::Center ? r.x + (r.w - canvas.text_width(font, line)) / 2 : r.x;
+        canvas.text(font, line, sys(p.fore_color), x, y);
+        y += TTF_FontLineSkip(font);
+    }
+    canvas.clip(nullptr);
+}
+
+void draw_image(Canvas& canvas, const Widget& w)
+{
+    const Props& p = w.props;
+    if (p.picture.empty())
+        return;
+    const SDL_Rect box = canvas.rect(p.left, p.top, p.width, p.height);
+    const Picture* picture = canvas.pictures().layout_picture(
+        p.picture, int(std::lround(p.width / kTwipsPerPixel)), int(std::lround(p.height / kTwipsPerPixel)));
+    SDL_Rect dst = box;
+    if (!picture) {
+        // Something is missing here: an empty frame keeps the layout readable.
+        canvas.frame(box, sys(kShadow), canvas.unit());
+        return;
+    }
+    if (!p.stretch) {
+        dst.w = int(std::lround(picture->surface->w * canvas.scale()));
+        dst.h = int(std::lround(picture->surface->h * canvas.scale()));
+    }
+    canvas.picture(*picture, dst);
+    if (p.border_style == 1)
+        canvas.frame(dst, kBlack, canvas.unit());
+}
+
+void draw_line(Canvas& canvas, const Widget& w)
+{
+    const Props& p = w.props;
+    canvas.line(canvas.px(p.x1), canvas.px(p.y1), canvas.px(p.x2), canvas.px(p.y2), sys(p.line_color), canvas.unit());
+}
+
+void draw_button(Canvas& canvas, const SDL_Rect& r, std::string_view caption, TTF_Font* font, bool enabled,
+    bool focused, bool pressed)
+{
+    const int u = canvas.unit();
+    SDL_Rect face = r;
+    if (focused || pressed) {
+        canvas.frame(r, kBlack, u);
+        face = shrink(r, u);
+    }
+    canvas.fill(face, sys(kFace));
+    if (pressed) {
+        canvas.frame(face, sys(kShadow), u);
+    } else {
+        canvas.bevel(face, sys(kHighlight), sys(kDarkShadow), u);
+        canvas.bevel(shrink(face, u), sys(kLight), sys(kShadow), u);
+    }
+    const SDL_Rect text_area = shrink(face, 2 * u);
+    const int offset = pressed ? u : 0;
+    if (enabled) {
+        centred_text(canvas, font, caption, text_area, sys(kButtonText), offset, offset);
+    } else {
+        centred_text(canvas, font, caption, text_area, sys(kHighlight), u, u);
+        centred_text(canvas, font, caption, text_area, sys(kGrayText));
+    }
+    if (focused)
+        canvas.dotted_frame(shrink(face, 3 * u), kBlack);
+}
+
+void draw_text_box(Canvas& canvas, const Widget& w, bool focused)
+{
+    const Props& p = w.props;
+    const int u = canvas.unit();
+    const SDL_Rect r = canvas.rect(p.left, p.top, p.width, p.height);
+    canvas.bevel(r, sys(kShadow), sys(kHighlight), u);
+    canvas.bevel(shrink(r, u), sys(kDarkShadow), sys(kLight), u);
+    const SDL_Rect inner = shrink(r, 2 * u);
+    canvas.fill(inner, sys(kWindow));
+    TTF_Font* font = canvas.fonts().font(p.font);
+    if (!font)
+        return;
+    const std::size_t caret = std::min(w.caret, p.text.size());
+    const int caret_x = canvas.text_width(font, std::string_view(p.text).substr(0, caret));
+    // Scroll the text so that the caret stays in view.
+    const int room = inner.w - 4 * u;
+    const int scroll = std::max(0, caret_x - room);
+    const int x = inner.x + 2 * u - scroll;
+    const int y = inner.y + u;
+    canvas.clip(&inner);
+    canvas.text(font, p.text, sys(kWindowText), x, y);
+    if (focused)
+        canvas.fill(SDL_Rect { x + caret_x, y, u, TTF_FontHeight(font) }, sys(kWindowText));
+    canvas.clip(nullptr);
+}
+
+// The row of tabs is as high as the first row of a page lies below it.
+constexpr Twips kTabRowHeight = 360;
+
+SDL_Rect tab_rect(const Canvas& canvas, const SDL_Rect& strip, int index, int count)
+{
+    const int th = canvas.px(kTabRowHeight);
+    const int x0 = strip.x + strip.w * index / count;
+    const int x1 = strip.x + strip.w * (index + 1) / count;
+    return SDL_Rect { x0, strip.y, x1 - x0, th };
+}
+
+void draw_tab_strip(Canvas& canvas, const Widget& w, int selected)
+{
+    const Props& p = w.props;
+    const int u = canvas.unit();
+    const SDL_Rect strip = canvas.rect(p.left, p.top, p.width, p.height);
+    const int th = canvas.px(kTabRowHeight);
+    const SDL_Rect page { strip.x, strip.y + th, strip.w, std::max(0, strip.h - th) };
+    canvas.fill(page, sys(p.back_color));
+    canvas.bevel(page, sys(kHighlight), sys(kDarkShadow), u);
+    const auto captions = tab_captions(w);
+    TTF_Font* font = canvas.fonts().font(p.font);
+    for (int i = 0; i < int(captions.size()); ++i) {
+        SDL_Rect tab = tab_rect(canvas, strip, i, int(captions.size()));
+        const bool on = i == selected;
+        if (!on) {
+            tab.y += 2 * u;
+            tab.h -= 2 * u;
+        } else {
+            tab.h += u;  // joins the page below it
+        }
+        canvas.fill(tab, sys(kFace));
+        canvas.fill(SDL_Rect { tab.x, tab.y, tab.w, u }, sys(kHighlight));
+        canvas.fill(SDL_Rect { tab.x, tab.y, u, tab.h }, sys(kHighlight));
+        canvas.fill(SDL_Rect { tab.x + tab.w - u, tab.y, u, tab.h }, sys(kDarkShadow));
+        canvas.fill(SDL_Rect { tab.x + tab.w - 2 * u, tab.y + u, u, tab.h - u }, sys(kShadow));
+        centred_text(canvas, font, captions[i], shrink(tab, 2 * u), sys(kButtonText));
+    }
+}
+
+} // namespace
+
+// --- Canvas -----------------------------------------------------------------
+
+Canvas::Canvas(SDL_Renderer* renderer, PictureStore& pictures, FontBook& fonts, float scale)
+    : m_renderer(renderer)
+    , m_pictures(pictures)
+    , m_fonts(fonts)
+    , m_scale(scale)
+    , m_unit(std::max(1, int(std::lround(scale))))
+{
+}
+
+int Canvas::px(Twips t) const
+{
+    return int(std::lround(double(t) * m_scale / kTwipsPerPixel));
+}
+
+SDL_Rect Canvas::rect(Twips left, Twips top, Twips width, Twips height) const
+{
+    const int x0 = px(left);
+    const int y0 = px(top);
+    return SDL_Rect { x0, y0, px(left + width) - x0, px(top + height) - y0 };
+}
+
+void Canvas::fill(const SDL_Rect& r, SDL_Color c)
+{
+    if (r.w <= 0 || r.h <= 0)
+        return;
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, 255);
+    SDL_RenderFillRect(m_renderer, &r);
+}
+
+void Canvas::frame(const SDL_Rect& r, SDL_Color c, int width)
+{
+    bevel(r, c, c, width);
+}
+
+void Canvas::bevel(const SDL_Rect& r, SDL_Color top_left, SDL_Color bottom_right, int width)
+{
+    fill(SDL_Rect { r.x, r.y + r.h - width, r.w, width }, bottom_right);
+    fill(SDL_Rect { r.x + r.w - width, r.y, width, r.h }, bottom_right);
+    fill(SDL_Rect { r.x, r.y, r.w - width, width }, top_left);
+    fill(SDL_Rect { r.x, r.y, width, r.h - width }, top_left);
+}
+
+void Canvas::line(int x1, int y1, int x2, int y2, SDL_Color c, int width)
+{
+    if (y1 == y2) {
+        fill(SDL_Rect { std::min(x1, x2), y1, std::max(std::abs(x2 - x1), 1), width }, c);
+    } else if (x1 == x2) {
+        fill(SDL_Rect { x1, std::min(y1, y2), width, std::max(std::abs(y2 - y1), 1) }, c);
+    } else {
+        SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, 255);
+        for (int d = 0; d < width; ++d)
+            for (int e = 0; e < width; ++e)
+                SDL_RenderDrawLine(m_renderer, x1 + d, y1 + e, x2 + d, y2 + e);
+    }
+}
+
+void Canvas::dotted_frame(const SDL_Rect& r, SDL_Color c)
+{
+    if (r.w <= 0 || r.h <= 0)
+        return;
+    std::vector<SDL_Point> points;
+    for (int x = r.x; x < r.x + r.w; x += 2) {
+        points.push_back({ x, r.y });
+        points.push_back({ x, r.y + r.h - 1 });
+    }
+    for (int y = r.y; y < r.y + r.h; y += 2) {
+        points.push_back({ r.x, y });
+        points.push_back({ r.x + r.w - 1, y });
+    }
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, 255);
+    SDL_RenderDrawPoints(m_renderer, points.data(), int(points.size()));
+}
+
+void Canvas::clip(const SDL_Rect* r)
+{
+    SDL_RenderSetClipRect(m_renderer, r);
+}
+
+int Canvas::text_width(TTF_Font* font, std::string_view text)
+{
+    if (!font || text.empty())
+        return 0;
+    int w = 0;
+    int h = 0;
+    TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h);
+    return w;
+}
+
+void Canvas::text(TTF_Font* font, std::string_view text, SDL_Color c, int x, int y)
+{
+    if (!font || text.empty())
+        return;
+    const Uint32 rgba = Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a;
+    auto key = std::make_tuple(font, rgba, std::string(text));
+    auto it = m_texts.find(key);
+    if (it == m_texts.end()) {
+        // Moving captions and ticking numbers make new texts all the time.
+        if (m_texts.size() > 512)
+            m_texts.clear();
+        SurfacePtr surface(TTF_RenderUTF8_Blended(font, std::get<2>(key).c_str(), c));
+        if (!surface)
+            return;
+        TexturePtr texture(SDL_CreateTextureFromSurface(m_renderer, surface.get()));
+        if (!texture)
+            return;
+        it = m_texts.emplace(std::move(key), std::move(texture)).first;
+    }
+    int w = 0;
+    int h = 0;
+    SDL_QueryTexture(it->second.get(), nullptr, nullptr, &w, &h);
+    const SDL_Rect dst { x, y, w, h };
+    SDL_RenderCopy(m_renderer, it->second.get(), nullptr, &dst);
+}
+
+void Canvas::picture(const Picture& picture, const SDL_Rect& dst)
+{
+    auto it = m_pictures_drawn.find(&picture);
+    if (it == m_pictures_drawn.end()) {
+        TexturePtr texture(SDL_CreateTextureFromSurface(m_renderer, picture.surface.get()));
+        if (!texture)
+            return;
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        it = m_pictures_drawn.emplace(&picture, std::move(texture)).first;
+    }
+    SDL_RenderCopy(m_renderer, it->second.get(), nullptr, &dst);
+}
+
+// --- Screens ----------------------------------------------------------------
+
+SDL_Point window_size(const WindowSpec& window, float scale)
+{
+    return SDL_Point { std::max(1, int(std::lround(window.width * scale / kTwipsPerPixel))),
+        std::max(1, int(std::lround(window.height * scale / kTwipsPerPixel))) };
+}
+
+std::vector<std::string> tab_captions(const Widget& strip)
+{
+    // The strip's caption lists its tabs, separated by "|".
+    std::vector<std::string> out;
+    std::string_view rest = strip.props.caption;
+    while (!rest.empty()) {
+        const std::size_t bar = rest.find('|');
+        out.emplace_back(rest.substr(0, bar));
+        if (bar == std::string_view::npos)
+            break;
+        rest.remove_prefix(bar + 1);
+    }
+    return out;
+}
+
+int tab_at(const Widget& strip, float scale, int x, int y)
+{
+    const auto captions = tab_captions(strip);
+    if (captions.empty() || !strip.props.visible)
+        return -1;
+    const auto to_px = [scale](Twips t) { return int(std::lround(double(t) * scale / kTwipsPerPixel)); };
+    const int left = to_px(strip.props.left);
+    const int top = to_px(strip.props.top);
+    const int width = to_px(strip.props.left + strip.props.width) - left;
+    const int row = to_px(strip.props.top + kTabRowHeight) - top;
+    if (x < left || x >= left + width || y < top || y >= top + row || width <= 0)
+        return -1;
+    return std::min(int(captions.size()) - 1, (x - left) * int(captions.size()) / width);
+}
+
+void paint_screen(Canvas& canvas, const Screen& screen, const ViewState& view)
+{
+    SDL_Renderer* r = canvas.renderer();
+    const SDL_Color back = to_sdl(screen.window().back_color);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawColor(r, back.r, back.g, back.b, 255);
+    SDL_RenderClear(r);
+    const Widget* focused = screen.focus() >= 0 ? &screen.widgets()[screen.focus()] : nullptr;
+    for (const Widget* w : screen.stacking_order()) {
+        if (!w->props.visible || !screen.on_shown_page(*w))
+            continue;
+        switch (w->kind) {
+        case WidgetKind::Label: draw_label(canvas, *w); break;
+        case WidgetKind::Image: draw_image(canvas, *w); break;
+        case WidgetKind::Line: draw_line(canvas, *w); break;
+        case WidgetKind::CommandButton:
+            draw_button(canvas, canvas.rect(w->props.left, w->props.top, w->props.width, w->props.height),
+                w->props.caption, canvas.fonts().font(w->props.font), w->props.enabled,
+                w == focused && w->takes_focus(), view.pressed == w->name && w->props.enabled);
+            break;
+        case WidgetKind::TextBox: draw_text_box(canvas, *w, w == focused); break;
+        case WidgetKind::TabStrip: draw_tab_strip(canvas, *w, screen.tab_page()); break;
+        case WidgetKind::Timer:
+        case WidgetKind::MediaPlayer: break;
+        }
+    }
+}
+
+std::string view_key(const Screen& screen, const ViewState& view)
+{
+    std::ostringstream key;
+    key << screen.focus() << '|' << screen.tab_page() << '|' << view.pressed << '\n';
+    for (const Widget& w : screen.widgets()) {
+        if (w.kind == WidgetKind::Timer || w.kind == WidgetKind::MediaPlayer)
+            continue;
+        const Props& p = w.props;
+        key << p.visible << p.enabled << p.border_style << ' ' << p.left << ' ' << p.top << ' ' << p.width << ' '
+            << p.height << ' ' << p.caption.size() << ':' << p.caption << ' ' << p.text.size() << ':' << p.text
+            << ' ' << w.caret << '\n';
+    }
+    return key.str();
+}
+
+// --- Message box ------------------------------------------------------------
+
+MessageBoxLayout layout_message_box(Canvas& canvas, std::string_view prompt, MsgBoxStyle style)
+{
+    const float s = canvas.scale();
+    auto sc = [s](int v) { return int(std::lround(v * s)); };
+    MessageBoxLayout l;
+    TTF_Font* font = canvas.fonts().dialog_font();
+    const int margin = sc(12);
+    l.icon = style == MsgBoxStyle::Information;
+    const int icon = l.icon ? sc(32) : 0;
+    const int gap = l.icon ? sc(14) : 0;
+    l.lines = wrap_text(prompt, sc(360), measure_with(canvas, font));
+    int text_w = 0;
+    for (const std::string& line : l.lines)
+        text_w = std::max(text_w, canvas.text_width(font, line));
+    const int skip = font ? TTF_FontLineSkip(font) : sc(13);
+    const int text_h = skip * int(l.lines.size());
+    const int content_h = std::max(icon, text_h);
+    const SDL_Point button { sc(75), sc(23) };
+    l.width = std::max({ margin * 2 + icon + gap + text_w, button.x + 2 * margin, sc(120) });
+    l.height = margin + content_h + sc(16) + button.y + margin;
+    l.icon_rect = SDL_Rect { margin, margin, icon, icon };
+    l.text_at = SDL_Point { margin + icon + gap, margin + (content_h - text_h) / 2 };
+    l.button = SDL_Rect { (l.width - button.x) / 2, l.height - margin - button.y, button.x, button.y };
+    return l;
+}
+
+namespace {
+
+void draw_information_icon(Canvas& canvas, const SDL_Rect& r)
+{
+    // A blue disc with a white rim and a white "i".
+    const double radius = r.w / 2.0;
+    const double cx = r.x + radius;
+    const double cy = r.y + radius;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const double dy = y + 0.5 - cy;
+        const double half = std::sqrt(std::max(0.0, radius * radius - dy * dy));
+        const int x0 = int(std::lround(cx - half));
+        const int x1 = int(std::lround(cx + half));
+        canvas.fill(SDL_Rect { x0, y, x1 - x0, 1 }, kWhite);
+        const double inner = radius - canvas.unit() * 1.5;
+        if (std::fabs(dy) < inner) {
+            const double h2 = std::sqrt(inner * inner - dy * dy);
+            const int i0 = int(std::lround(cx - h2));
+            const int i1 = int(std::lround(cx + h2));
+            canvas.fill(SDL_Rect { i0, y, i1 - i0, 1 }, SDL_Color { 0x1E, 0x4E, 0xC8, 255 });
+        }
+    }
+    const int u = std::max(1, int(std::lround(r.w / 32.0 * 4)));
+    canvas.fill(SDL_Rect { int(cx) - u / 2, r.y + r.h * 7 / 32, u, u }, kWhite);
+    canvas.fill(SDL_Rect { int(cx) - u / 2, r.y + r.h * 13 / 32, u, r.h * 12 / 32 }, kWhite);
+}
+
+} // namespace
+
+void paint_message_box(Canvas& canvas, const MessageBoxLayout& l, bool button_pressed)
+{
+    SDL_Renderer* r = canvas.renderer();
+    SDL_RenderSetClipRect(r, nullptr);
+    const SDL_Color face = sys(kFace);
+    SDL_SetRenderDrawColor(r, face.r, face.g, face.b, 255);
+    SDL_RenderClear(r);
+    if (l.icon)
+        draw_information_icon(canvas, l.icon_rect);
+    TTF_Font* font = canvas.fonts().dialog_font();
+    if (font) {
+        int y = l.text_at.y;
+        for (const std::string& line : l.lines) {
+            canvas.text(font, line, sys(kWindowText), l.text_at.x, y);
+            y += TTF_FontLineSkip(font);
+        }
+    }
+    draw_button(canvas, l.button, "OK", font, true, true, button_pressed);
+}
+
+} // namespace valdrin::sdl

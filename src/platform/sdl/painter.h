@@ -1,0 +1,92 @@
+// Drawing a screen, and our own message box, with an SDL renderer.
+//
+// Every widget kind has its classic desktop look, scaled: positions in twips
+// become pixels at 15 twips per pixel times the scale, and fonts, frames and
+// lines grow with it.
+#pragma once
+
+#include "fonts.h"
+#include "pictures.h"
+#include "runtime/platform.h"
+#include "runtime/screen.h"
+#include "sdl_handles.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+namespace valdrin::sdl {
+
+// What the player sees of a window besides the screen's own state.
+struct ViewState {
+    std::string pressed;  // the button held down with the pointer over it
+};
+
+// One window's renderer with the pictures and text it has drawn before.
+class Canvas {
+public:
+    Canvas(SDL_Renderer* renderer, PictureStore& pictures, FontBook& fonts, float scale);
+
+    int px(Twips t) const;
+    SDL_Rect rect(Twips left, Twips top, Twips width, Twips height) const;
+    // The width of a one-pixel line at this scale.
+    int unit() const { return m_unit; }
+    float scale() const { return m_scale; }
+
+    void fill(const SDL_Rect& r, SDL_Color c);
+    void frame(const SDL_Rect& r, SDL_Color c, int width);
+    // Top and left edges in one colour, bottom and right in the other.
+    void bevel(const SDL_Rect& r, SDL_Color top_left, SDL_Color bottom_right, int width);
+    void line(int x1, int y1, int x2, int y2, SDL_Color c, int width);
+    void dotted_frame(const SDL_Rect& r, SDL_Color c);
+    void clip(const SDL_Rect* r);
+
+    int text_width(TTF_Font* font, std::string_view text);
+    void text(TTF_Font* font, std::string_view text, SDL_Color c, int x, int y);
+    void picture(const Picture& picture, const SDL_Rect& dst);
+
+    SDL_Renderer* renderer() { return m_renderer; }
+    PictureStore& pictures() { return m_pictures; }
+    FontBook& fonts() { return m_fonts; }
+
+private:
+    SDL_Renderer* m_renderer;
+    PictureStore& m_pictures;
+    FontBook& m_fonts;
+    float m_scale;
+    int m_unit;
+    std::map<std::tuple<TTF_Font*, Uint32, std::string>, TexturePtr> m_texts;
+    std::map<const Picture*, TexturePtr> m_pictures_drawn;
+};
+
+// Client area of a screen's window in pixels.
+SDL_Point window_size(const WindowSpec& window, float scale);
+
+// Draws the whole client area.
+void paint_screen(Canvas& canvas, const Screen& screen, const ViewState& view);
+
+// Everything drawn by paint_screen, as text: a window is drawn again only
+// when this changes.
+std::string view_key(const Screen& screen, const ViewState& view);
+
+// The pixel rectangle of a tab strip's row of tabs and the tab under a
+// point of it (-1 when none).
+int tab_at(const Widget& strip, float scale, int x, int y);
+std::vector<std::string> tab_captions(const Widget& strip);
+
+struct MessageBoxLayout {
+    int width { 0 };
+    int height { 0 };
+    bool icon { false };
+    SDL_Rect icon_rect {};
+    SDL_Point text_at {};
+    std::vector<std::string> lines;
+    SDL_Rect button {};
+};
+
+MessageBoxLayout layout_message_box(Canvas& canvas, std::string_view prompt, MsgBoxStyle style);
+void paint_message_box(Canvas& canvas, const MessageBoxLayout& layout, bool button_pressed);
+
+} // namespace valdrin::sdl

@@ -1,0 +1,209 @@
+#include "pictures.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <tuple>
+
+namespace valdrin::sdl {
+
+namespace {
+
+std::uint16_t u16(std::span<const unsigned char> b, std::size_t at)
+{
+    return std::uint16_t(b[at] | (b[at + 1] << 8));
+}
+
+std::uint32_t u32(std::span<const unsigned char> b, std::size_t at)
+{
+    return std::uint32_t(b[at]) | (std::uint32_t(b[at + 1]) << 8) | (std::uint32_t(b[at + 2]) << 16)
+        | (std::uint32_t(b[at + 3]) << 24);
+}
+
+void put16(std::vector<unsigned char>& out, std::uint16_t v)
+{
+    out.push_back(v & 0xFF);
+    out.push_back(v >> 8);
+}
+
+void put32(std::vector<unsigned char>& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back((v >> (8 * i)) & 0xFF);
+}
+
+constexpr unsigned char kPngSignature[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+
+SurfacePtr to_argb(SDL_Surface* decoded)
+{
+    if (!decoded)
+        return nullptr;
+    SurfacePtr owned(decoded);
+    // A GIF's transparent colour becomes alpha 0 in the conversion.
+    return SurfacePtr(SDL_ConvertSurfaceFormat(owned.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+SurfacePtr decode_with_sdl_image(std::span<const unsigned char> bytes, const char* type)
+{
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!rw)
+        return nullptr;
+    return to_argb(IMG_LoadTyped_RW(rw, 1, type));
+}
+
+} // namespace
+
+std::optional<IconDirectory> read_icon_directory(std::span<const unsigned char> b)
+{
+    if (b.size() < 6 || u16(b, 0) != 0)
+        return std::nullopt;
+    const int type = u16(b, 2);
+    const int count = u16(b, 4);
+    if ((type != 1 && type != 2) || count == 0 || b.size() < 6 + 16 * std::size_t(count))
+        return std::nullopt;
+    IconDirectory dir;
+    dir.cursor = type == 2;
+    for (int i = 0; i < count; ++i) {
+        const std::size_t at = 6 + 16 * std::size_t(i);
+        IconEntry e;
+        e.width = b[at] == 0 ? 256 : b[at];
+        e.height = b[at + 1] == 0 ? 256 : b[at + 1];
+        e.size = u32(b, at + 8);
+        e.offset = u32(b, at + 12);
+        if (e.offset > b.size() || e.size > b.size() - e.offset || e.size < 8)
+            return std::nullopt;
+        const auto data = b.subspan(e.offset, e.size);
+        e.png = std::equal(std::begin(kPngSignature), std::end(kPngSignature), data.begin());
+        if (dir.cursor) {
+            e.hot_x = u16(b, at + 4);
+            e.hot_y = u16(b, at + 6);
+        }
+        // The colour depth the image really has is in its own header.
+        if (!e.png && e.size >= 16)
+            e.bits = u16(data, 14);
+        else if (!dir.cursor)
+            e.bits = u16(b, at + 6);
+        if (e.png && e.size >= 25)
+            e.bits = data[24] * (data[25] == 6 ? 4 : data[25] == 2 ? 3 : 1);
+        dir.entries.push_back(e);
+    }
+    return dir;
+}
+
+std::size_t choose_icon_entry(const std::vector<IconEntry>& entries, int want_w, int want_h)
+{
+    auto rank = [&](const IconEntry& e) {
+        const bool wanted = want_w > 0 && e.width == want_w && e.height == want_h;
+        const bool standard = e.width == 32 && e.height == 32;
+        return std::make_tuple(wanted, standard, e.width * e.height, e.bits);
+    };
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < entries.size(); ++i)
+        if (rank(entries[i]) > rank(entries[best]))
+            best = i;
+    return best;
+}
+
+std::optional<Picture> decode_picture(std::span<const unsigned char> bytes, int want_w, int want_h, std::string& error)
+{
+    Picture picture;
+    if (const auto dir = read_icon_directory(bytes)) {
+        const IconEntry& e = dir->entries[choose_icon_entry(dir->entries, want_w, want_h)];
+        const auto data = bytes.subspan(e.offset, e.size);
+        if (e.png) {
+            picture.surface = decode_with_sdl_image(data, "PNG");
+        } else {
+            // A file with just this image, which SDL_image reads as it should.
+            std::vector<unsigned char> single;
+            single.reserve(22 + data.size());
+            put16(single, 0);
+            put16(single, dir->cursor ? 2 : 1);
+            put16(single, 1);
+            const std::size_t entry_at = 6 + 16 * std::size_t(&e - dir->entries.data());
+            single.insert(single.end(), bytes.begin() + entry_at, bytes.begin() + entry_at + 8);
+            put32(single, std::uint32_t(data.size()));
+            put32(single, 22);
+            single.insert(single.end(), data.begin(), data.end());
+            picture.surface = decode_with_sdl_image(single, dir->cursor ? "CUR" : "ICO");
+        }
+        if (picture.surface) {
+            picture.hot_x = dir->cursor ? std::min(e.hot_x, picture.surface->w - 1) : picture.surface->w / 2;
+            picture.hot_y = dir->cursor ? std::min(e.hot_y, picture.surface->h - 1) : picture.surface->h / 2;
+        }
+    } else {
+        picture.surface = decode_with_sdl_image(bytes, nullptr);
+        if (picture.surface) {
+            picture.hot_x = picture.surface->w / 2;
+            picture.hot_y = picture.surface->h / 2;
+        }
+    }
+    if (!picture.surface) {
+        const char* why = SDL_GetError();
+        error = why && *why ? why : "not a picture SDL_image can read";
+        return std::nullopt;
+    }
+    return picture;
+}
+
+std::optional<std::vector<unsigned char>> read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+PictureStore::PictureStore(std::vector<std::string> picture_dirs, std::vector<std::string> pointer_dirs)
+    : m_picture_dirs(std::move(picture_dirs))
+    , m_pointer_dirs(std::move(pointer_dirs))
+{
+}
+
+const Picture* PictureStore::layout_picture(std::string_view name, int want_w, int want_h)
+{
+    if (name.empty())
+        return nullptr;
+    const std::string key = std::string(name) + "@" + std::to_string(want_w) + "x" + std::to_string(want_h);
+    return load(key, std::string(name), m_picture_dirs, want_w, want_h, false);
+}
+
+const Picture* PictureStore::pointer_file(const std::string& file)
+{
+    if (file.empty())
+        return nullptr;
+    // The runtime says once when a pointer file is unusable.
+    return load("file:" + file, file, m_pointer_dirs, 32, 32, true);
+}
+
+const Picture* PictureStore::load(const std::string& key, const std::string& name,
+    const std::vector<std::string>& dirs, int want_w, int want_h, bool quiet)
+{
+    if (const auto it = m_cache.find(key); it != m_cache.end())
+        return it->second ? &*it->second : nullptr;
+    std::optional<Picture> picture;
+    std::string problem = "not found in";
+    for (const std::string& dir : dirs)
+        problem += " " + dir;
+    for (const std::string& dir : dirs) {
+        const std::string path = dir.empty() || name.starts_with('/') ? name : dir + "/" + name;
+        const auto bytes = read_file(path);
+        if (!bytes)
+            continue;
+        std::string error;
+        picture = decode_picture(*bytes, want_w, want_h, error);
+        if (!picture)
+            problem = path + ": " + error;
+        break;
+    }
+    if (!picture && !quiet && m_reported.insert(name).second)
+        std::cerr << "valdrin: cannot show the picture " << name << " (" << problem << "); drawing an empty frame\n";
+    auto& slot = m_cache[key];
+    slot = std::move(picture);
+    return slot ? &*slot : nullptr;
+}
+
+} // namespace valdrin::sdl

@@ -1,0 +1,161 @@
+#include "sdl_game.h"
+
+#include "audio/sdl_audio.h"
+#include "event_loop.h"
+#include "fonts.h"
+#include "pictures.h"
+#include "runtime/runtime.h"
+#include "sdl_windows.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#ifndef VALDRIN_ASSET_DIR
+#define VALDRIN_ASSET_DIR ""
+#endif
+
+namespace valdrin::sdl {
+
+namespace {
+
+bool env_set(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// Without a display SDL quietly falls back to a driver that draws nowhere;
+// the player would see nothing at all. A driver asked for by name is fine.
+bool video_driver_usable(bool before_init)
+{
+    if (env_set("SDL_VIDEODRIVER"))
+        return true;
+    if (before_init)
+        return env_set("DISPLAY") || env_set("WAYLAND_DISPLAY");
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    return driver != "offscreen" && driver != "dummy";
+}
+
+constexpr const char* kNoDisplay
+    = "valdrin: no display to show the game on (DISPLAY is not set); start it in a desktop session, "
+      "or name a video driver in SDL_VIDEODRIVER\n";
+
+// SDL and its helpers, shut down in reverse.
+struct SdlSession {
+    bool video { false };
+    bool ttf { false };
+    ~SdlSession()
+    {
+        if (ttf)
+            TTF_Quit();
+        IMG_Quit();
+        if (video)
+            SDL_Quit();
+    }
+};
+
+} // namespace
+
+std::string program_dir()
+{
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+
+std::vector<std::string> asset_roots()
+{
+    std::vector<std::string> roots;
+    if (*VALDRIN_ASSET_DIR)
+        roots.emplace_back(VALDRIN_ASSET_DIR);
+    const std::string here = program_dir();
+    roots.push_back(here + "/assets");
+    roots.push_back(here + "/../share/valdrin/assets");
+    return roots;
+}
+
+std::vector<std::string> picture_dirs()
+{
+    std::vector<std::string> dirs;
+    for (const std::string& root : asset_roots()) {
+        dirs.push_back(root + "/pictures");
+        // Some layout pictures are the pointer files themselves.
+        dirs.push_back(root + "/files");
+    }
+    return dirs;
+}
+
+std::vector<std::string> runtime_file_dirs()
+{
+    std::vector<std::string> dirs { ".", program_dir() };
+    for (const std::string& root : asset_roots())
+        dirs.push_back(root + "/files");
+    return dirs;
+}
+
+int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const GameHooks& hooks)
+{
+    if (!video_driver_usable(true)) {
+        std::cerr << kNoDisplay;
+        return 1;
+    }
+    // The software renderer starts fast and small; the accelerated path
+    // would go through software OpenGL here.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // The game decides when it ends, not the last window closing.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+
+    SdlSession session;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::cerr << "valdrin: cannot open a window: " << SDL_GetError() << '\n';
+        return 1;
+    }
+    session.video = true;
+    if (!video_driver_usable(false)) {
+        std::cerr << kNoDisplay;
+        return 1;
+    }
+    if (TTF_Init() == 0)
+        session.ttf = true;
+    else
+        std::cerr << "valdrin: cannot draw text: " << TTF_GetError() << '\n';
+
+    Trace trace;
+    if (!options.trace_file.empty() && !trace.open(options.trace_file)) {
+        std::cerr << "valdrin: cannot write the trace " << options.trace_file << '\n';
+        return 2;
+    }
+    AudioOptions audio_options;
+    audio_options.mute = options.mute;
+    audio_options.search_dirs = runtime_file_dirs();
+    const std::unique_ptr<AudioDevice> audio = make_sdl_audio(audio_options);
+
+    PictureStore pictures(picture_dirs(), runtime_file_dirs());
+    FontBook fonts(options.scale);
+    SdlWindows windows(pictures, fonts);
+    windows.on_first_frame = hooks.first_frame;
+    SteadyClock clock;
+    try {
+        Runtime runtime(catalog, Platform { clock, windows, *audio }, &trace);
+        SdlEventLoop loop(runtime, windows, clock);
+        if (hooks.started)
+            hooks.started(GameParts { runtime, windows, clock });
+        runtime.start(options.first_screen);
+        loop.run();
+    } catch (const WindowFailure& e) {
+        std::cerr << "valdrin: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace valdrin::sdl

@@ -1,0 +1,54 @@
+// The windowed game: SDL set up, the windows, the sound, the runtime and
+// the event loop, from start to end.
+#pragma once
+
+#include "runtime/catalog.h"
+#include "runtime/runtime.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace valdrin::sdl {
+
+class SdlWindows;
+class SteadyClock;
+
+struct GameOptions {
+    float scale { 1.0f };
+    std::string trace_file {};  // empty: no trace
+    bool mute { false };
+    std::string first_screen { "start1" };
+};
+
+// The running game's parts, for measurements.
+struct GameParts {
+    Runtime& runtime;
+    SdlWindows& windows;
+    const SteadyClock& clock;
+};
+
+// Ways for measurements to look inside a running game.
+struct GameHooks {
+    // Once everything is set up, before the first screen is shown.
+    std::function<void(const GameParts&)> started {};
+    // After the first frame reached the screen.
+    std::function<void()> first_frame {};
+};
+
+// Where files are looked for. Layout pictures: the source tree's assets
+// (known at build time), then an `assets` folder beside the program, then
+// `../share/valdrin/assets` from it. Files named at run time (pointers,
+// sounds): the working directory, the program's folder, then the `files`
+// folder of those asset folders.
+std::string program_dir();
+std::vector<std::string> asset_roots();
+std::vector<std::string> picture_dirs();
+std::vector<std::string> runtime_file_dirs();
+
+// Plays the game until it ends; returns the process exit code. Problems
+// that stop it before it starts (no display, no window) are said in one
+// line on stderr.
+int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const GameHooks& hooks = {});
+
+} // namespace valdrin::sdl

@@ -1,0 +1,367 @@
+#include "sdl_windows.h"
+
+#include "runtime/screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace valdrin::sdl {
+
+struct SdlWindows::GameWindow {
+    const Screen* screen { nullptr };
+    WindowPtr window;
+    RendererPtr renderer;
+    std::unique_ptr<Canvas> canvas;
+    CursorPtr cursor;  // null: the arrow
+    ViewState view;
+    std::string painted;  // view_key of what is on screen
+    bool shown { false };
+    Uint32 id { 0 };
+};
+
+namespace {
+
+SurfacePtr read_pixels(SDL_Renderer* renderer)
+{
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0)
+        return nullptr;
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (out && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) != 0)
+        return nullptr;
+    return out;
+}
+
+// The pointer picture grows with the game so that it keeps its size
+// against the widgets.
+CursorPtr make_cursor(const Picture& picture, float scale)
+{
+    SDL_Surface* source = picture.surface.get();
+    SurfacePtr scaled;
+    if (std::fabs(scale - 1.0f) > 0.01f) {
+        const int w = std::max(1, int(std::lround(source->w * scale)));
+        const int h = std::max(1, int(std::lround(source->h * scale)));
+        scaled.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (scaled) {
+            SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+            SDL_Rect dst { 0, 0, w, h };
+            SDL_BlitScaled(source, nullptr, scaled.get(), &dst);
+            SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
+            source = scaled.get();
+        }
+    }
+    const int hx = std::min(source->w - 1, int(std::lround(picture.hot_x * (double(source->w) / picture.surface->w))));
+    const int hy = std::min(source->h - 1, int(std::lround(picture.hot_y * (double(source->h) / picture.surface->h))));
+    // Headless video drivers have no cursors at all; then the arrow stays.
+    return CursorPtr(SDL_CreateColorCursor(source, hx, hy));
+}
+
+bool inside(const SDL_Rect& r, int x, int y)
+{
+    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+}
+
+} // namespace
+
+SdlWindows::SdlWindows(PictureStore& pictures, FontBook& fonts)
+    : m_pictures(pictures)
+    , m_fonts(fonts)
+{
+}
+
+SdlWindows::~SdlWindows() = default;
+
+SdlWindows::GameWindow* SdlWindows::find(const Screen& screen) const
+{
+    for (const auto& w : m_windows)
+        if (w->screen == &screen)
+            return w.get();
+    return nullptr;
+}
+
+SdlWindows::GameWindow* SdlWindows::find(Uint32 window_id) const
+{
+    for (const auto& w : m_windows)
+        if (w->id == window_id)
+            return w.get();
+    return nullptr;
+}
+
+const Screen* SdlWindows::screen_of(Uint32 window_id) const
+{
+    const GameWindow* w = find(window_id);
+    return w ? w->screen : nullptr;
+}
+
+const Screen* SdlWindows::active_screen() const
+{
+    for (const auto& w : m_windows)
+        if (w->shown)
+            return w->screen;
+    return nullptr;
+}
+
+SDL_Window* SdlWindows::sdl_window(const Screen& screen) const
+{
+    const GameWindow* w = find(screen);
+    return w ? w->window.get() : nullptr;
+}
+
+void SdlWindows::create_window(const Screen& screen)
+{
+    const WindowSpec& spec = screen.window();
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (spec.border == Border::None)
+        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+    else if (spec.border == Border::Sizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    const int where = spec.place_centered ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
+    const SDL_Point size = window_size(spec, scale());
+    auto w = std::make_unique<GameWindow>();
+    w->screen = &screen;
+    w->window.reset(SDL_CreateWindow(std::string(spec.title).c_str(), where, where, size.x, size.y, flags));
+    if (!w->window)
+        throw WindowFailure("cannot create the window of the screen " + std::string(screen.name()) + ": "
+            + SDL_GetError());
+    w->renderer.reset(SDL_CreateRenderer(w->window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!w->renderer)
+        throw WindowFailure("cannot draw in the window of the screen " + std::string(screen.name()) + ": "
+            + SDL_GetError());
+    w->canvas = std::make_unique<Canvas>(w->renderer.get(), m_pictures, m_fonts, scale());
+    w->id = SDL_GetWindowID(w->window.get());
+    if (!spec.icon.empty())
+        if (const Picture* icon = m_pictures.layout_picture(spec.icon, 32, 32))
+            SDL_SetWindowIcon(w->window.get(), icon->surface.get());
+    update_cursor(*w);
+    m_windows.push_back(std::move(w));
+}
+
+void SdlWindows::destroy_window(const Screen& screen)
+{
+    std::erase_if(m_windows, [&](const auto& w) { return w->screen == &screen; });
+}
+
+void SdlWindows::bring_to_front(GameWindow& w)
+{
+    const auto it = std::find_if(m_windows.begin(), m_windows.end(), [&](const auto& p) { return p.get() == &w; });
+    if (it != m_windows.end())
+        std::rotate(m_windows.begin(), it, it + 1);
+}
+
+void SdlWindows::show_window(const Screen& screen)
+{
+    GameWindow* w = find(screen);
+    if (!w)
+        return;
+    if (!w->shown) {
+        SDL_ShowWindow(w->window.get());
+        w->shown = true;
+    }
+    SDL_RaiseWindow(w->window.get());
+    bring_to_front(*w);
+    paint(*w, w->painted.empty());
+}
+
+void SdlWindows::redraw(const Screen& screen)
+{
+    if (GameWindow* w = find(screen); w && w->shown)
+        paint(*w, false);
+}
+
+void SdlWindows::repaint(const Screen& screen)
+{
+    if (GameWindow* w = find(screen); w && w->shown)
+        paint(*w, true);
+}
+
+void SdlWindows::present(SDL_Renderer* renderer)
+{
+    SDL_RenderPresent(renderer);
+    if (++m_frames == 1 && on_first_frame)
+        on_first_frame();
+}
+
+void SdlWindows::paint(GameWindow& w, bool force)
+{
+    std::string key = view_key(*w.screen, w.view);
+    if (!force && key == w.painted)
+        return;
+    w.painted = std::move(key);
+    paint_screen(*w.canvas, *w.screen, w.view);
+    present(w.renderer.get());
+}
+
+SurfacePtr SdlWindows::capture(const Screen& screen)
+{
+    GameWindow* w = find(screen);
+    if (!w)
+        return nullptr;
+    paint_screen(*w->canvas, *w->screen, w->view);
+    return read_pixels(w->renderer.get());
+}
+
+void SdlWindows::set_pressed(const Screen& screen, const std::string& widget)
+{
+    if (GameWindow* w = find(screen); w && w->view.pressed != widget) {
+        w->view.pressed = widget;
+        if (w->shown)
+            paint(*w, false);
+    }
+}
+
+void SdlWindows::update_cursor(GameWindow& w)
+{
+    const Screen& s = *w.screen;
+    w.cursor.reset();
+    if (s.mouse_pointer() == 99) {
+        const Picture* picture = s.mouse_icon_file().empty()
+            ? m_pictures.layout_picture(s.window().mouse_icon, 32, 32)
+            : m_pictures.pointer_file(s.mouse_icon_file());
+        if (picture)
+            w.cursor = make_cursor(*picture, scale());
+    }
+}
+
+void SdlWindows::pointer_changed(const Screen& screen)
+{
+    GameWindow* w = find(screen);
+    if (!w)
+        return;
+    // SDL has one pointer for all windows: switch it if it is over this one.
+    const bool current = SDL_GetMouseFocus() == w->window.get();
+    if (current)
+        SDL_SetCursor(SDL_GetDefaultCursor());
+    update_cursor(*w);
+    if (current)
+        SDL_SetCursor(w->cursor ? w->cursor.get() : SDL_GetDefaultCursor());
+}
+
+bool SdlWindows::pointer_file_usable(const std::string& file)
+{
+    return m_pictures.pointer_file(file) != nullptr;
+}
+
+void SdlWindows::window_event(const SDL_WindowEvent& event)
+{
+    GameWindow* w = find(event.windowID);
+    if (!w)
+        return;
+    switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (w->shown)
+            paint(*w, true);
+        break;
+    case SDL_WINDOWEVENT_ENTER:
+        SDL_SetCursor(w->cursor ? w->cursor.get() : SDL_GetDefaultCursor());
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        bring_to_front(*w);
+        break;
+    default: break;
+    }
+}
+
+void SdlWindows::message_box(const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style)
+{
+    GameWindow* parent = owner ? find(*owner) : nullptr;
+    if (parent && !parent->shown)
+        parent = nullptr;
+    WindowPtr box(SDL_CreateWindow(std::string(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 100,
+        100, SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR));
+    RendererPtr renderer(box ? SDL_CreateRenderer(box.get(), -1, SDL_RENDERER_SOFTWARE) : nullptr);
+    if (!renderer)
+        throw WindowFailure(std::string("cannot open a message box: ") + SDL_GetError());
+    Canvas canvas(renderer.get(), m_pictures, m_fonts, scale());
+    const MessageBoxLayout layout = layout_message_box(canvas, prompt, style);
+    SDL_SetWindowSize(box.get(), layout.width, layout.height);
+    if (parent) {
+        // Over the middle of the window that asked for it.
+        int px = 0, py = 0, pw = 0, ph = 0;
+        SDL_GetWindowPosition(parent->window.get(), &px, &py);
+        SDL_GetWindowSize(parent->window.get(), &pw, &ph);
+        SDL_SetWindowPosition(box.get(), px + (pw - layout.width) / 2, py + (ph - layout.height) / 2);
+    } else {
+        SDL_SetWindowPosition(box.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    SDL_ShowWindow(box.get());
+    SDL_RaiseWindow(box.get());
+    if (parent)
+        SDL_SetWindowModalFor(box.get(), parent->window.get());
+    const Uint32 box_id = SDL_GetWindowID(box.get());
+
+    bool pressed = false;   // the left button went down on OK
+    bool over = false;      // and the pointer is over it now
+    auto draw = [&] {
+        paint_message_box(canvas, layout, pressed && over);
+        present(renderer.get());
+    };
+    draw();
+    if (on_message_box_shown) {
+        paint_message_box(canvas, layout, false);
+        SurfacePtr pixels = read_pixels(renderer.get());
+        if (pixels && on_message_box_shown(*pixels))
+            return;
+    }
+    bool open = true;
+    while (open) {
+        SDL_Event ev;
+        if (!SDL_WaitEvent(&ev))
+            break;
+        switch (ev.type) {
+        case SDL_QUIT:
+            m_quit = true;
+            open = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (ev.window.windowID != box_id) {
+                // The game's windows go on repainting, but take no input.
+                if (ev.window.event != SDL_WINDOWEVENT_CLOSE)
+                    window_event(ev.window);
+            } else if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
+                open = false;
+            } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                draw();
+            } else if (ev.window.event == SDL_WINDOWEVENT_ENTER) {
+                SDL_SetCursor(SDL_GetDefaultCursor());
+            }
+            break;
+        case SDL_KEYDOWN:
+            // Keys may come without a window when nothing manages focus.
+            if (!ev.key.repeat
+                && (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER
+                    || ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_SPACE))
+                open = false;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.windowID == box_id && ev.button.button == SDL_BUTTON_LEFT
+                && inside(layout.button, ev.button.x, ev.button.y)) {
+                pressed = over = true;
+                draw();
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (pressed && ev.motion.windowID == box_id) {
+                const bool now_over = inside(layout.button, ev.motion.x, ev.motion.y);
+                if (now_over != over) {
+                    over = now_over;
+                    draw();
+                }
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (pressed && ev.button.button == SDL_BUTTON_LEFT) {
+                pressed = false;
+                if (ev.button.windowID == box_id && inside(layout.button, ev.button.x, ev.button.y))
+                    open = false;
+                else
+                    draw();
+            }
+            break;
+        default: break;
+        }
+    }
+}
+
+} // namespace valdrin::sdl

@@ -1,0 +1,83 @@
+// The game's windows on SDL: one top-level window per screen, drawn with
+// the software renderer, plus our own modal message box.
+#pragma once
+
+#include "fonts.h"
+#include "painter.h"
+#include "pictures.h"
+#include "runtime/platform.h"
+#include "sdl_handles.h"
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace valdrin::sdl {
+
+// A window could not be made: the game cannot go on.
+struct WindowFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class SdlWindows final : public WindowSystem {
+public:
+    SdlWindows(PictureStore& pictures, FontBook& fonts);
+    ~SdlWindows() override;
+    SdlWindows(const SdlWindows&) = delete;
+    SdlWindows& operator=(const SdlWindows&) = delete;
+
+    void create_window(const Screen& screen) override;
+    void destroy_window(const Screen& screen) override;
+    void show_window(const Screen& screen) override;
+    void redraw(const Screen& screen) override;
+    void pointer_changed(const Screen& screen) override;
+    void message_box(const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style) override;
+    bool pointer_file_usable(const std::string& file) override;
+
+    // --- For the event loop ---------------------------------------------------
+    // The screen whose window has this SDL id, or null.
+    const Screen* screen_of(Uint32 window_id) const;
+    // Where keys go that SDL gives no window for: the window shown or
+    // activated last.
+    const Screen* active_screen() const;
+    // Exposure, resizing, the pointer entering, activation.
+    void window_event(const SDL_WindowEvent& event);
+    // The button drawn pressed in the screen's window ("" for none).
+    void set_pressed(const Screen& screen, const std::string& widget);
+    // Draws the window again whether or not anything changed.
+    void repaint(const Screen& screen);
+    float scale() const { return m_fonts.scale(); }
+    // Set when SDL asked the program to quit while a message box was open.
+    bool quit_requested() const { return m_quit; }
+
+    // --- For tests and measurements --------------------------------------------
+    SDL_Window* sdl_window(const Screen& screen) const;
+    // The client area as it is drawn now.
+    SurfacePtr capture(const Screen& screen);
+    // Frames put on screen so far, message boxes included.
+    int frames() const { return m_frames; }
+    // Runs after the first frame of the game reaches the screen.
+    std::function<void()> on_first_frame;
+    // Runs once a message box is drawn, with its pixels; returning true
+    // closes the box at once (snapshot tests).
+    std::function<bool(SDL_Surface&)> on_message_box_shown;
+
+private:
+    struct GameWindow;
+    GameWindow* find(const Screen& screen) const;
+    GameWindow* find(Uint32 window_id) const;
+    void paint(GameWindow& w, bool force);
+    void present(SDL_Renderer* renderer);
+    void update_cursor(GameWindow& w);
+    void bring_to_front(GameWindow& w);
+
+    PictureStore& m_pictures;
+    FontBook& m_fonts;
+    std::vector<std::unique_ptr<GameWindow>> m_windows;  // front first, as last shown or activated
+    int m_frames { 0 };
+    bool m_quit { false };
+};
+
+} // namespace valdrin::sdl

@@ -1,0 +1,238 @@
+#include "platform/sdl/pictures.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace valdrin::sdl {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+void put16(Bytes& b, int v)
+{
+    b.push_back(v & 0xFF);
+    b.push_back((v >> 8) & 0xFF);
+}
+
+void put32(Bytes& b, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b.push_back((v >> (8 * i)) & 0xFF);
+}
+
+// A 32-bit icon image in one colour, its top left pixel transparent.
+Bytes dib_image(int w, int h, std::uint32_t argb)
+{
+    Bytes b;
+    put32(b, 40);
+    put32(b, w);
+    put32(b, 2 * h);  // colour and mask
+    put16(b, 1);
+    put16(b, 32);
+    for (int i = 0; i < 6; ++i)
+        put32(b, 0);
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = 0; x < w; ++x)
+            put32(b, x == 0 && y == 0 ? 0 : argb);
+    const int mask_row = ((w + 31) / 32) * 4;
+    for (int y = h - 1; y >= 0; --y)
+        for (int i = 0; i < mask_row; ++i)
+            b.push_back(y == 0 && i == 0 ? 0x80 : 0);
+    return b;
+}
+
+Bytes png_image(int w, int h, std::uint32_t argb)
+{
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(s.get(), nullptr, argb);
+    Bytes buffer(1 << 16);
+    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), int(buffer.size()));
+    EXPECT_EQ(IMG_SavePNG_RW(s.get(), rw, 0), 0);
+    buffer.resize(std::size_t(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    return buffer;
+}
+
+struct Image {
+    int w;
+    int h;
+    Bytes data;
+    int hot_x { 0 };
+    int hot_y { 0 };
+};
+
+Bytes icon_file(bool cursor, const std::vector<Image>& images)
+{
+    Bytes b;
+    put16(b, 0);
+    put16(b, cursor ? 2 : 1);
+    put16(b, int(images.size()));
+    std::uint32_t offset = 6 + 16 * std::uint32_t(images.size());
+    for (const Image& i : images) {
+        b.push_back(std::uint8_t(i.w));
+        b.push_back(std::uint8_t(i.h));
+        b.push_back(0);
+        b.push_back(0);
+        put16(b, cursor ? i.hot_x : 1);
+        put16(b, cursor ? i.hot_y : 32);
+        put32(b, std::uint32_t(i.data.size()));
+        put32(b, offset);
+        offset += std::uint32_t(i.data.size());
+    }
+    for (const Image& i : images)
+        b.insert(b.end(), i.data.begin(), i.data.end());
+    return b;
+}
+
+std::uint32_t pixel(const Picture& p, int x, int y)
+{
+    const auto* row = static_cast<const std::uint8_t*>(p.surface->pixels) + y * p.surface->pitch;
+    return reinterpret_cast<const std::uint32_t*>(row)[x];
+}
+
+Picture decode(const Bytes& bytes, int want_w = 0, int want_h = 0)
+{
+    std::string error;
+    auto p = decode_picture(bytes, want_w, want_h, error);
+    EXPECT_TRUE(p) << error;
+    return p ? std::move(*p) : Picture {};
+}
+
+TEST(ChooseIconEntry, PrefersTheWantedSizeThenThirtyTwoThenTheLargest)
+{
+    const std::vector<IconEntry> animal = { { 48, 48, 8 }, { 32, 32, 8 }, { 16, 16, 8 }, { 48, 48, 4 },
+        { 32, 32, 4 }, { 16, 16, 4 } };
+    const std::vector<IconEntry> no_32 = { { 16, 16, 32 }, { 64, 64, 4 }, { 24, 24, 32 } };
+    struct Case {
+        const std::vector<IconEntry>* entries;
+        int want_w;
+        int want_h;
+        std::size_t chosen;
+    };
+    for (const Case& c : {
+             Case { &animal, 48, 48, 0 },  // the wanted size, most colours
+             Case { &animal, 16, 16, 2 },
+             Case { &animal, 0, 0, 1 },    // no wish: the desktop's icon size
+             Case { &animal, 40, 40, 1 },  // no such size: 32 x 32
+             Case { &no_32, 0, 0, 1 },     // no 32 x 32: the largest
+             Case { &no_32, 24, 24, 2 },
+         })
+        EXPECT_EQ(choose_icon_entry(*c.entries, c.want_w, c.want_h), c.chosen)
+            << "want " << c.want_w << "x" << c.want_h;
+}
+
+TEST(DecodePicture, IconPicksTheImageOfTheWantedSize)
+{
+    const Bytes ico = icon_file(false, { { 16, 16, dib_image(16, 16, 0xFFFF0000) },
+                                           { 32, 32, dib_image(32, 32, 0xFF00FF00) },
+                                           { 48, 48, dib_image(48, 48, 0xFF0000FF) } });
+    const Picture large = decode(ico, 48, 48);
+    ASSERT_TRUE(large.surface);
+    EXPECT_EQ(large.surface->w, 48);
+    EXPECT_EQ(pixel(large, 10, 10), 0xFF0000FFu);
+    const Picture standard = decode(ico);
+    ASSERT_TRUE(standard.surface);
+    EXPECT_EQ(standard.surface->w, 32);
+    EXPECT_EQ(pixel(standard, 10, 10), 0xFF00FF00u);
+    // An icon points at its centre.
+    EXPECT_EQ(standard.hot_x, 16);
+    EXPECT_EQ(standard.hot_y, 16);
+}
+
+TEST(DecodePicture, IconImageTransparencyIsKept)
+{
+    const Picture p = decode(icon_file(false, { { 32, 32, dib_image(32, 32, 0xFF123456) } }));
+    ASSERT_TRUE(p.surface);
+    EXPECT_EQ(pixel(p, 0, 0) >> 24, 0u);
+    EXPECT_EQ(pixel(p, 1, 0), 0xFF123456u);
+}
+
+TEST(DecodePicture, ReadsPngCompressedIconImages)
+{
+    const Picture p = decode(icon_file(false, { { 16, 16, dib_image(16, 16, 0xFFFF0000) },
+                                         { 48, 48, png_image(48, 48, 0xFF336699) } }),
+        48, 48);
+    ASSERT_TRUE(p.surface);
+    EXPECT_EQ(p.surface->w, 48);
+    EXPECT_EQ(pixel(p, 20, 20), 0xFF336699u);
+}
+
+TEST(DecodePicture, CursorKeepsItsHotSpot)
+{
+    const Picture p = decode(icon_file(true, { { 24, 24, dib_image(24, 24, 0xFFFFFFFF), 5, 7 } }));
+    ASSERT_TRUE(p.surface);
+    EXPECT_EQ(p.surface->w, 24);
+    EXPECT_EQ(p.hot_x, 5);
+    EXPECT_EQ(p.hot_y, 7);
+}
+
+TEST(DecodePicture, BadBytesAreRefusedWithAReason)
+{
+    Bytes truncated = icon_file(false, { { 32, 32, dib_image(32, 32, 0xFF000000) } });
+    truncated.resize(truncated.size() / 2);
+    Bytes pointing_outside = icon_file(false, { { 32, 32, dib_image(32, 32, 0xFF000000) } });
+    pointing_outside[18] = 0xFF;  // the image's offset
+    Bytes text = { 'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd' };
+    Bytes empty;
+    for (const Bytes* bytes : { &truncated, &pointing_outside, &text, &empty }) {
+        std::string error;
+        EXPECT_FALSE(decode_picture(*bytes, 0, 0, error));
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_FALSE(read_icon_directory(pointing_outside));
+}
+
+// The game's own pictures, as the layouts use them.
+class GamePictures : public testing::Test {
+protected:
+    PictureStore store { { std::string(VALDRIN_SOURCE_DIR) + "/assets/pictures",
+                             std::string(VALDRIN_SOURCE_DIR) + "/assets/files" },
+        { std::string(VALDRIN_SOURCE_DIR) + "/assets/files" } };
+};
+
+TEST_F(GamePictures, IconsAndGifsAreTransparentAroundTheirSubject)
+{
+    for (const char* name : { "alien_creature.ico", "animal_creature_b.ico", "mission1_picture.gif" }) {
+        const Picture* p = store.layout_picture(name);
+        ASSERT_NE(p, nullptr) << name;
+        int clear = 0;
+        int solid = 0;
+        for (int y = 0; y < p->surface->h; ++y)
+            for (int x = 0; x < p->surface->w; ++x)
+                (pixel(*p, x, y) >> 24 == 0 ? clear : solid) += 1;
+        EXPECT_GT(clear, 0) << name;
+        EXPECT_GT(solid, 0) << name;
+    }
+}
+
+TEST_F(GamePictures, MultiSizeIconAndCursorHotSpot)
+{
+    const Picture* animal = store.layout_picture("animal_creature_a.ico", 48, 48);
+    ASSERT_NE(animal, nullptr);
+    EXPECT_EQ(animal->surface->w, 48);
+    const Picture* cursor = store.layout_picture("world_cursor.cur", 32, 32);
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->hot_x, 16);
+    EXPECT_EQ(cursor->hot_y, 14);
+    const Picture* pointer = store.pointer_file("zamer1.cur");
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(pointer->surface->w, 24);
+    EXPECT_EQ(pointer->hot_x, 11);
+}
+
+TEST_F(GamePictures, MissingPictureIsReportedOnceAndDrawsNothing)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(store.layout_picture("nothing_here.bmp"), nullptr);
+    EXPECT_EQ(store.layout_picture("nothing_here.bmp", 32, 32), nullptr);
+    EXPECT_EQ(store.pointer_file("nothing_here.cur"), nullptr);  // the runtime says this one
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("nothing_here.bmp"), said.rfind("nothing_here.bmp")) << said;
+    EXPECT_NE(said.find("nothing_here.bmp"), std::string::npos) << said;
+    EXPECT_EQ(said.find("nothing_here.cur"), std::string::npos) << said;
+}
+
+} // namespace
+} // namespace valdrin::sdl

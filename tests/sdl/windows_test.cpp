@@ -1,0 +1,389 @@
+// The windows and the event loop on SDL's offscreen driver, with input
+// pushed as SDL events.
+#include "platform/sdl/event_loop.h"
+#include "platform/sdl/fonts.h"
+#include "platform/sdl/sdl_windows.h"
+#include "test_screens.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace valdrin::sdl {
+namespace {
+
+class SdlEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_EQ(TTF_Init(), 0);
+    }
+    void TearDown() override
+    {
+        TTF_Quit();
+        SDL_Quit();
+    }
+};
+
+const auto* const kEnvironment = testing::AddGlobalTestEnvironment(new SdlEnvironment);
+
+class Windows : public testing::Test {
+protected:
+    const std::string assets = std::string(VALDRIN_SOURCE_DIR) + "/assets";
+    PictureStore pictures { { assets + "/pictures" }, { assets + "/files" } };
+    FontBook fonts { 1.0f };
+    SdlWindows windows { pictures, fonts };
+    SteadyClock clock;
+    struct NoSound final : AudioDevice {
+        SoundId open(const std::string&, std::string_view) override { return 0; }
+        void play(SoundId) override { }
+        void close(SoundId) override { }
+    } audio;
+    Runtime runtime { sdl_test::test_catalog(), Platform { clock, windows, audio } };
+    SdlEventLoop loop { runtime, windows, clock };
+
+    void SetUp() override { SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); }
+
+    const Screen& show(std::string_view name)
+    {
+        runtime.perform([&] { runtime.show(name); });
+        return *runtime.find(name);
+    }
+
+    Uint32 id(std::string_view screen) { return SDL_GetWindowID(windows.sdl_window(*runtime.find(screen))); }
+
+    // The pixel at the centre of a widget.
+    static SDL_Point centre(const Screen& s, std::string_view widget)
+    {
+        const Props& p = s.find(widget)->props;
+        return SDL_Point { int((p.left + p.width / 2) / kTwipsPerPixel), int((p.top + p.height / 2) / kTwipsPerPixel) };
+    }
+
+    void button(std::string_view screen, Uint32 type, SDL_Point at)
+    {
+        SDL_Event e {};
+        e.type = type;
+        e.button.windowID = id(screen);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = at.x;
+        e.button.y = at.y;
+        loop.handle(e);
+    }
+
+    void motion(std::string_view screen, SDL_Point at)
+    {
+        SDL_Event e {};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = id(screen);
+        e.motion.x = at.x;
+        e.motion.y = at.y;
+        loop.handle(e);
+    }
+
+    void click(std::string_view screen, SDL_Point down, SDL_Point up)
+    {
+        button(screen, SDL_MOUSEBUTTONDOWN, down);
+        button(screen, SDL_MOUSEBUTTONUP, up);
+    }
+
+    static SDL_Event key_event(SDL_Keycode sym, Uint32 window = 0, Uint16 mod = KMOD_NONE)
+    {
+        SDL_Event e {};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = window;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        return e;
+    }
+
+    void key(SDL_Keycode sym, Uint32 window = 0, Uint16 mod = KMOD_NONE) { loop.handle(key_event(sym, window, mod)); }
+
+    void text(const char* typed, Uint32 window = 0)
+    {
+        SDL_Event e {};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = window;
+        SDL_strlcpy(e.text.text, typed, sizeof e.text.text);
+        loop.handle(e);
+    }
+
+    std::string caption(std::string_view screen, std::string_view widget)
+    {
+        return runtime.find(screen)->find(widget)->props.caption;
+    }
+};
+
+TEST_F(Windows, AClickIsAPressAndAReleaseOverTheSameVisibleEnabledWidget)
+{
+    const Screen& s = show("start1");
+    const SDL_Point image = centre(s, "Image3");
+    const SDL_Point plain = centre(s, "Command2");
+    const SDL_Point disabled = centre(s, "Command3");
+    const SDL_Point hidden = centre(s, "Image8");
+    const SDL_Point over = centre(s, "Command6");
+    struct Case {
+        const char* what;
+        SDL_Point down;
+        SDL_Point up;
+        const char* clicked;
+    };
+    for (const Case& c : {
+             Case { "a button", plain, plain, "Command2" },
+             Case { "a picture", image, image, "Image3" },
+             Case { "a button over a label", over, over, "Command6" },
+             Case { "released elsewhere", plain, image, "" },
+             Case { "pressed elsewhere", image, plain, "" },
+             Case { "a disabled button", disabled, disabled, "" },
+             Case { "a hidden picture", hidden, hidden, "" },
+             Case { "the bare background", SDL_Point { 590, 390 }, SDL_Point { 590, 390 }, "" },
+         }) {
+        runtime.perform([&] { runtime.widget("start1", "Label9").set_caption(""); });
+        click("start1", c.down, c.up);
+        EXPECT_EQ(caption("start1", "Label9"), c.clicked) << c.what;
+    }
+}
+
+TEST_F(Windows, PointerMovementOverAButtonIsItsMouseMove)
+{
+    const Screen& s = show("start1");
+    motion("start1", centre(s, "Command2"));
+    EXPECT_EQ(caption("start1", "Label9"), "over Command2");
+}
+
+TEST_F(Windows, AButtonLooksPressedWhileHeldAndThePointerIsOverIt)
+{
+    const Screen& s = show("start1");
+    const int before = windows.frames();
+    SurfacePtr up = windows.capture(s);
+    button("start1", SDL_MOUSEBUTTONDOWN, centre(s, "Command2"));
+    SurfacePtr held = windows.capture(s);
+    motion("start1", centre(s, "Image3"));
+    SurfacePtr moved_off = windows.capture(s);
+    button("start1", SDL_MOUSEBUTTONUP, centre(s, "Image3"));
+    auto same = [](SDL_Surface* a, SDL_Surface* b) {
+        return a->h * a->pitch == b->h * b->pitch && std::memcmp(a->pixels, b->pixels, a->h * a->pitch) == 0;
+    };
+    // Pressing also gives the button the keyboard focus.
+    EXPECT_FALSE(same(up.get(), held.get()));
+    EXPECT_FALSE(same(held.get(), moved_off.get()));
+    EXPECT_GT(windows.frames(), before);
+    EXPECT_EQ(caption("start1", "Label9"), "") << "no click: released over another widget";
+}
+
+TEST_F(Windows, RedrawsOnlyWhatChanged)
+{
+    const Screen& s = show("start1");
+    const int frames = windows.frames();
+    windows.redraw(s);
+    EXPECT_EQ(windows.frames(), frames) << "nothing changed";
+    runtime.perform([&] { runtime.widget("start1", "Command2").set_enabled(true); });
+    EXPECT_EQ(windows.frames(), frames) << "the same value written again";
+    runtime.perform([&] { runtime.widget("start1", "Command2").set_caption("New"); });
+    EXPECT_EQ(windows.frames(), frames + 1);
+    windows.repaint(s);
+    EXPECT_EQ(windows.frames(), frames + 2) << "exposed windows are drawn again";
+}
+
+TEST_F(Windows, KeyboardMovesFocusClicksAndEditsTheTextBox)
+{
+    const Screen& s = show("Pass");
+    EXPECT_EQ(s.widgets()[s.focus()].name, "Text1") << "first in the tab order";
+    text("ab");
+    text("c", id("Pass"));
+    key(SDLK_SPACE);
+    text(" ");  // the space bar's text comes as a key as well
+    text("\xC3\xA9");
+    key(SDLK_BACKSPACE);
+    key(SDLK_HOME);
+    key(SDLK_DELETE);
+    key(SDLK_END);
+    SDL_SetClipboardText("d\ne");
+    key(SDLK_v, 0, KMOD_LCTRL);
+    EXPECT_EQ(s.find("Text1")->props.text, "bc d e");
+    key(SDLK_TAB);
+    EXPECT_EQ(s.widgets()[s.focus()].name, "Command1");
+    key(SDLK_RETURN);
+    key(SDLK_SPACE);
+    SDL_Event repeat = key_event(SDLK_RETURN);
+    repeat.key.repeat = 1;
+    loop.handle(repeat);
+    EXPECT_EQ(caption("Pass", "Label9"), "2") << "Return and Space click; held keys do not repeat clicks";
+}
+
+TEST_F(Windows, ClickingATabShowsItsPageOnly)
+{
+    const Screen& s = show("Shop");
+    const SDL_Point buy = centre(s, "Command3");
+    click("Shop", buy, buy);
+    EXPECT_EQ(caption("Shop", "Label9"), "") << "the third page's button is out of sight";
+    const SDL_Rect third { 2 * 5175 / 3 / 15, 0, 5175 / 3 / 15, 360 / 15 };
+    button("Shop", SDL_MOUSEBUTTONDOWN, SDL_Point { third.x + 10, third.y + 10 });
+    button("Shop", SDL_MOUSEBUTTONUP, SDL_Point { third.x + 10, third.y + 10 });
+    EXPECT_EQ(s.tab_page(), 2);
+    click("Shop", buy, buy);
+    EXPECT_EQ(caption("Shop", "Label9"), "Command3");
+    EXPECT_EQ(s.widgets()[s.focus()].name, "Command3") << "the focus stays on the page shown";
+    button("Shop", SDL_MOUSEBUTTONDOWN, SDL_Point { 10, 10 });
+    EXPECT_EQ(s.tab_page(), 0);
+    EXPECT_TRUE(s.focus() < 0 || s.on_shown_page(s.widgets()[s.focus()]));
+}
+
+TEST_F(Windows, CloseButtonUnloadsTheScreen)
+{
+    show("start1");
+    show("Pass");
+    SDL_Event e {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = id("Pass");
+    loop.handle(e);
+    EXPECT_EQ(runtime.state("Pass"), ScreenState::Absent);
+    EXPECT_FALSE(runtime.ended()) << "start1 is still open";
+}
+
+TEST_F(Windows, KeysWithoutAWindowGoToTheWindowShownLast)
+{
+    show("Pass");
+    show("start1");
+    const Screen& pass = show("Pass");
+    text("x");
+    EXPECT_EQ(pass.find("Text1")->props.text, "x");
+}
+
+TEST_F(Windows, MessageBoxIsModalAndClosesWithItsKeys)
+{
+    show("vyber");
+    const Screen& other = show("Pass");
+    for (const SDL_Keycode close_key : { SDLK_RETURN, SDLK_ESCAPE, SDLK_KP_ENTER }) {
+        // While the box is open a click on another window does nothing.
+        const SDL_Point ok = centre(other, "Command1");
+        SDL_Event press {};
+        press.type = SDL_MOUSEBUTTONDOWN;
+        press.button = { SDL_MOUSEBUTTONDOWN, 0, id("Pass"), 0, SDL_BUTTON_LEFT, SDL_PRESSED, 1, 0, ok.x, ok.y };
+        SDL_Event release = press;
+        release.type = release.button.type = SDL_MOUSEBUTTONUP;
+        SDL_PushEvent(&press);
+        SDL_PushEvent(&release);
+        SDL_Event k = key_event(close_key);
+        SDL_PushEvent(&k);
+        // Should the box not close, this ends it instead of hanging the test.
+        SDL_Event quit {};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        const Screen& s = *runtime.find("vyber");
+        button("vyber", SDL_MOUSEBUTTONDOWN, centre(s, "Command1"));
+        button("vyber", SDL_MOUSEBUTTONUP, centre(s, "Command1"));
+        EXPECT_FALSE(windows.quit_requested()) << "key " << close_key;
+        EXPECT_EQ(caption("Pass", "Label9"), "0");
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+}
+
+TEST_F(Windows, MessageBoxShowsItsInformationIcon)
+{
+    int blue_with_icon = 0;
+    int blue_without = 0;
+    for (const auto& [style, count] : { std::pair { MsgBoxStyle::Information, &blue_with_icon },
+             std::pair { MsgBoxStyle::Plain, &blue_without } }) {
+        windows.on_message_box_shown = [count](SDL_Surface& pixels) {
+            SurfacePtr argb(SDL_ConvertSurfaceFormat(&pixels, SDL_PIXELFORMAT_ARGB8888, 0));
+            for (int y = 0; y < argb->h; ++y)
+                for (int x = 0; x < argb->w; ++x) {
+                    const Uint32 p = static_cast<const Uint32*>(argb->pixels)[y * argb->pitch / 4 + x];
+                    *count += (p & 0xFF) > 0xA0 && ((p >> 16) & 0xFF) < 0x60;
+                }
+            return true;
+        };
+        windows.message_box(nullptr, "Title", "A prompt long enough to be wrapped onto a second line of its own "
+            "in the box, as the options text is", style);
+    }
+    EXPECT_GT(blue_with_icon, 100);
+    EXPECT_EQ(blue_without, 0);
+}
+
+TEST_F(Windows, WindowSizeFollowsTheScale)
+{
+    FontBook large { 2.0f };
+    SdlWindows scaled { pictures, large };
+    const Screen& s = show("Pass");
+    scaled.create_window(s);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(scaled.sdl_window(s), &w, &h);
+    EXPECT_EQ(w, 2 * 4680 / 15);
+    EXPECT_EQ(h, 2 * 1485 / 15);
+    scaled.destroy_window(s);
+}
+
+TEST_F(Windows, PointerFilesAreCheckedAndMissingOnesKeepThePointer)
+{
+    const Screen& s = show("vyber");
+    EXPECT_TRUE(windows.pointer_file_usable("EXPLORE.cur"));
+    EXPECT_TRUE(windows.pointer_file_usable("Shop01.ico"));
+    EXPECT_FALSE(windows.pointer_file_usable("no_such_pointer.cur"));
+    testing::internal::CaptureStderr();
+    runtime.perform([&] { runtime.set_pointer_from_file("vyber", "no_such_pointer.cur"); });
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.mouse_icon_file(), "");
+    // The offscreen driver makes no cursors; the game goes on without.
+    runtime.perform([&] { runtime.set_pointer_from_file("vyber", "zamer1.cur"); });
+    EXPECT_EQ(s.mouse_icon_file(), "zamer1.cur");
+}
+
+TEST(Fonts, MissingFontFilesFallBackAndAreReportedOnce)
+{
+    FontFiles files;
+    files.script_bold = "/nonexistent/script.otf";
+    FontBook book { 1.0f, files };
+    testing::internal::CaptureStderr();
+    TTF_Font* script = book.font({ "Viner Hand ITC", 15.75f, true });
+    TTF_Font* again = book.font({ "Viner Hand ITC", 15.75f, true });
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(script, nullptr) << "Liberation Sans Bold stands in";
+    EXPECT_EQ(script, again);
+    EXPECT_NE(said.find("script.otf"), std::string::npos) << said;
+    EXPECT_EQ(said.find("cannot open"), said.rfind("cannot open")) << said;
+
+    FontBook none { 1.0f, FontFiles { "/no/a", "/no/b", "/no/c", "/no/d" } };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(none.font(arial_bold(8.25f)), nullptr);
+    EXPECT_EQ(none.dialog_font(), nullptr);
+    testing::internal::GetCapturedStderr();
+}
+
+TEST(Fonts, PointsBecomePixelsAtNinetySixDotsPerInchTimesTheScale)
+{
+    for (const float scale : { 1.0f, 2.0f, 1.5f }) {
+        FontBook book { scale };
+        TTF_Font* f = book.font(arial_bold(15.75f));
+        ASSERT_NE(f, nullptr);
+        // Liberation Sans: ascent plus descent is about 1.15 em; 15.75 pt is 21 px.
+        EXPECT_NEAR(TTF_FontHeight(f), 21 * 1.15 * scale, 1.5 * scale) << scale;
+    }
+}
+
+TEST(WaitTimeout, RoundsUpToTheNextDeadline)
+{
+    struct Case {
+        std::optional<Millis> deadline;
+        std::int64_t now_micros;
+        int timeout;
+    };
+    for (const Case& c : {
+             Case { std::nullopt, 0, -1 },
+             Case { 100, 100'000, 0 },
+             Case { 100, 150'000, 0 },
+             Case { 100, 99'999, 1 },
+             Case { 100, 98'500, 2 },
+             Case { 100, 0, 100 },
+             Case { 2000, 1'000, 1999 },
+         })
+        EXPECT_EQ(wait_timeout(c.deadline, c.now_micros), c.timeout)
+            << (c.deadline ? *c.deadline : -1) << " at " << c.now_micros;
+}
+
+} // namespace
+} // namespace valdrin::sdl
