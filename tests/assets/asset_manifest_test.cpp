@@ -450,7 +450,9 @@ TEST(AssetManifest, EveryLayoutPictureIsListedAndEveryPictureIsUsed) {
     }
     EXPECT_EQ(screens.size(), 21u) << "every screen has at least a window icon or a picture";
     for (const auto& [file, kind] : kinds)
-        if (kPictureKinds.count(kind)) EXPECT_TRUE(used.count(file)) << file << " is on no screen";
+        if (kPictureKinds.count(kind)) {
+            EXPECT_TRUE(used.count(file)) << file << " is on no screen";
+        }
 }
 
 }  // namespace
