@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# end_to_end.sh VALDRIN REFERENCE: plays the real game on the X server in
+# DISPLAY (tests/sdl/with-xvfb.sh gives it a private one) with real X input,
+# from the menu to the all-worlds bonus: "Start Game", a gun, the password
+# for every world, the five worlds' "COMPLETE", then the bonus box closed
+# with Return. The balance on the hub's window must then look exactly like
+# the one in REFERENCE (the hub drawn after the bonus, 2196 credits), and
+# the game's trace must show each step. Every wait is bounded.
+set -euo pipefail
+
+valdrin=$(realpath "$1")
+reference=$(realpath "$2")
+work=$(mktemp -d)
+trace=$work/trace.jsonl
+game_pid=
+finish() {
+    local status=$?
+    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
+        kill "$game_pid" 2>/dev/null || true
+        sleep 0.5
+        kill -9 "$game_pid" 2>/dev/null || true
+    fi
+    if [ $status -ne 0 ]; then
+        echo "--- trace (last lines)" >&2; tail -n 40 "$trace" >&2 || true
+        echo "--- valdrin's stderr" >&2; cat "$work/stderr" >&2 || true
+    fi
+    rm -rf "$work"
+}
+trap finish EXIT
+
+fail() { echo "hub end_to_end: $*" >&2; exit 1; }
+
+# Waits up to 10 s for a line of the trace holding both fragments.
+wait_for() {
+    for _ in $(seq 100); do
+        if [ -f "$trace" ] && grep -F "$1" "$trace" | grep -qF "${2:-}"; then
+            return 0
+        fi
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for: $*"
+        sleep 0.1
+    done
+    fail "no trace line with: $*"
+}
+
+window_id() {
+    local id
+    id=$(timeout 5 xdotool search --onlyvisible --name "^$1\$" | head -n1) || true
+    [ -n "$id" ] || fail "no window titled '$1'"
+    echo "$id"
+}
+
+# The top left corner of the client area of the window with this exact
+# title, raised above the others as a window manager would on a click.
+window_origin() {
+    local id
+    id=$(window_id "$1")
+    timeout 5 xdotool windowraise "$id"
+    eval "$(timeout 5 xdotool getwindowgeometry --shell "$id")"
+    echo "$X $Y"
+}
+
+click_at() {
+    timeout 5 xdotool mousemove --sync "$1" "$2"
+    sleep 0.1
+    timeout 5 xdotool click 1
+}
+
+# Clicks a widget's centre: window title, then Left Top Width Height in twips.
+click_widget() {
+    local origin
+    origin=($(window_origin "$1"))
+    click_at $(( origin[0] + ($2 + $4 / 2) / 15 )) $(( origin[1] + ($3 + $5 / 2) / 15 ))
+}
+
+# The world screens have no frame and some have no title: each is 800 x 600
+# pixels in the middle of the display, above the hub that showed it.
+click_world_widget() {
+    local w h
+    eval "$(timeout 5 xdotool getdisplaygeometry | awk '{ print "w=" $1 "; h=" $2 }')"
+    click_at $(( (w - 800) / 2 + ($1 + $3 / 2) / 15 )) $(( (h - 600) / 2 + ($2 + $4 / 2) / 15 ))
+}
+
+hub="Valdrin - Select Game"
+
+cd "$work"
+SDL_AUDIODRIVER=dummy "$valdrin" --mute --trace "$trace" 2>"$work/stderr" &
+game_pid=$!
+
+wait_for '"ev":"show","screen":"Menu"'
+sleep 0.3
+# Menu.Command1 "Start Game", then vybguner.Command1 "ZEFGUN - 11".
+click_widget "Valdrin" 0 960 1815 495
+wait_for '"ev":"show","screen":"vybguner"'
+sleep 0.3
+click_widget "VALDRIN - SELECT GUN" 120 240 2415 495
+wait_for '"ev":"show","screen":"vyber"'
+sleep 0.3
+
+# vyber.Command9 "Password"; the password opens every world's "COMPLETE";
+# Pass.Command1 "Exit".
+click_widget "$hub" 1200 4200 1215 375
+wait_for '"ev":"show","screen":"Pass"'
+sleep 0.3
+origin=($(window_origin "PASSWORD"))
+timeout 5 xdotool mousemove --sync $(( origin[0] + 20 )) $(( origin[1] + 20 ))
+timeout 5 xdotool type --delay 20 "ktw htwlasbq"
+wait_for '"screen":"Animal","widget":"Command4","prop":"Visible"' 'true'
+click_widget "PASSWORD" 2400 840 1935 495
+wait_for '"ev":"unload","screen":"Pass"'
+sleep 0.3
+
+# Each world button of the hub, then that world's "COMPLETE".
+complete_world() {
+    local button=$1 screen=$2
+    shift 2
+    click_widget "$hub" "$@"
+    wait_for "\"ev\":\"show\",\"screen\":\"$screen\""
+    sleep 0.3
+    case $screen in
+    Alien) click_world_widget 4440 8160 2295 495 ;;
+    water) click_world_widget 4680 8160 2175 495 ;;
+    forest | Animal) click_world_widget 4800 8160 2175 495 ;;
+    swamp) click_world_widget 4560 8160 2175 495 ;;
+    esac
+    wait_for "\"ev\":\"unload\",\"screen\":\"$screen\""
+    wait_for "\"screen\":\"vyber\",\"widget\":\"$button\",\"prop\":\"Caption\"" 'COMPLETE'
+    sleep 0.3
+}
+complete_world Command1 Alien 0 960 1935 495
+complete_world Command2 water 0 1440 1935 495
+complete_world Command3 forest 0 2880 1935 495
+complete_world Command4 swamp 0 2400 1935 495
+complete_world Command5 Animal 0 1920 1935 495
+wait_for '"screen":"vyber","widget":"Label3","prop":"Caption"' '"1830"'
+
+# The bonus box: Return closes it, then the balance rises.
+wait_for '"ev":"msgbox"' '"title":"super Bonus! All world Complete"'
+sleep 0.3
+origin=($(window_origin "super Bonus! All world Complete"))
+timeout 5 xdotool mousemove --sync $(( origin[0] + 10 )) $(( origin[1] + 10 ))
+timeout 5 xdotool key Return
+wait_for '"ev":"msgbox-closed"'
+wait_for '"screen":"vyber","widget":"Label3","prop":"Caption"' '"2196"'
+grep -F '"ev":"msgbox"' "$trace" | grep -qF 'SUPER BONUS 366 KREDIT!' || fail "the bonus box said something else"
+[ "$(grep -cF '"ev":"msgbox"' "$trace")" -eq 1 ] || fail "more than one message box"
+
+# The deathmatch opened before the box; the balance rose after it closed.
+order=$(grep -nE '"screen":"vyber","widget":"Command8","prop":"Enabled"|"ev":"msgbox"|"msgbox-closed"|"widget":"Label3","prop":"Caption","value":"2196"' "$trace" \
+    | sed -E 's/^([0-9]+):.*"ev":"([a-z-]+)".*/\2/' | tr '\n' ' ')
+[ "$order" = "set msgbox msgbox-closed set " ] || fail "bonus steps out of order: $order"
+
+# What the player sees: the balance label (Label3: 2160, 480, 1335 x 375
+# twips) on the hub's window, against the hub drawn after the bonus.
+sleep 0.5
+id=$(window_id "$hub")
+timeout 10 import -window "$id" "$work/hub.png" || fail "cannot capture the hub's window"
+timeout 10 convert "$work/hub.png" -crop 89x25+144+32 +repage "$work/balance.png"
+timeout 10 convert "$reference" -crop 89x25+144+32 +repage "$work/expected.png"
+differing=$(timeout 10 compare -metric AE -fuzz 10% "$work/balance.png" "$work/expected.png" null: 2>&1) || true
+[ "$differing" = "0" ] || fail "the balance on the hub's window does not read 2196 ($differing pixels differ)"
+
+echo "hub end_to_end: five worlds, the bonus box closed with Return, 2196 credits on the hub"
