@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# end_to_end.sh VALDRIN: plays a whole round of the real game on the X server
+# in DISPLAY (tests/sdl/with-xvfb.sh gives it a private one) with real X
+# input: "Start Game", a gun, the hub's "Animal World", "Start", the fifteen
+# sitting creatures clicked where they appear, the flying creature caught on
+# its way across the screen, then "COMPLETE". The game's trace must show the
+# round won and the hub paid and marked. Every wait is bounded.
+set -euo pipefail
+
+valdrin=$(realpath "$1")
+work=$(mktemp -d)
+trace=$work/trace.jsonl
+game_pid=
+finish() {
+    local status=$?
+    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
+        kill "$game_pid" 2>/dev/null || true
+        sleep 0.5
+        kill -9 "$game_pid" 2>/dev/null || true
+    fi
+    if [ $status -ne 0 ]; then
+        echo "--- trace (last lines)" >&2; tail -n 40 "$trace" >&2 || true
+        echo "--- valdrin's stderr" >&2; cat "$work/stderr" >&2 || true
+    fi
+    rm -rf "$work"
+}
+trap finish EXIT
+
+fail() { echo "worlds end_to_end: $*" >&2; exit 1; }
+
+# Waits up to 10 s for a line of the trace holding both fragments.
+wait_for() {
+    for _ in $(seq 100); do
+        if [ -f "$trace" ] && grep -F "$1" "$trace" | grep -qF "${2:-}"; then
+            return 0
+        fi
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for: $*"
+        sleep 0.1
+    done
+    fail "no trace line with: $*"
+}
+
+# The top left corner of the client area of the window with this exact
+# title, raised above the others as a window manager would on a click.
+window_origin() {
+    local id
+    id=$(timeout 5 xdotool search --onlyvisible --name "^$1\$" | head -n1) || true
+    [ -n "$id" ] || fail "no window titled '$1'"
+    timeout 5 xdotool windowraise "$id"
+    eval "$(timeout 5 xdotool getwindowgeometry --shell "$id")"
+    echo "$X $Y"
+}
+
+click_at() {
+    timeout 5 xdotool mousemove --sync "$1" "$2"
+    sleep 0.1
+    timeout 5 xdotool click 1
+}
+
+# Clicks a widget's centre: window title, then Left Top Width Height in twips.
+click_widget() {
+    local origin
+    origin=($(window_origin "$1"))
+    click_at $(( origin[0] + ($2 + $4 / 2) / 15 )) $(( origin[1] + ($3 + $5 / 2) / 15 ))
+}
+
+world="VALDRIN - ANIMAL WORLD"
+# Animal's creature spots, Left and Top in twips; each creature is 720 twips square.
+spots=(
+    "1560 480" "2640 3480" "6000 1200" "2040 5640" "8640 3480" "10440 2520" "9960 1320" "1560 2760"
+    "8280 480" "5040 5520" "7320 2760" "10080 5640" "3720 2640" "4200 480" "3720 5640" "240 6240"
+)
+
+cd "$work"
+SDL_AUDIODRIVER=dummy "$valdrin" --mute --trace "$trace" 2>"$work/stderr" &
+game_pid=$!
+
+wait_for '"ev":"show","screen":"Menu"'
+sleep 0.3
+# Menu.Command1 "Start Game", then vybguner.Command1 "ZEFGUN - 11".
+click_widget "Valdrin" 0 960 1815 495
+wait_for '"ev":"show","screen":"vybguner"'
+sleep 0.3
+click_widget "VALDRIN - SELECT GUN" 120 240 2415 495
+wait_for '"ev":"show","screen":"vyber"'
+sleep 0.3
+# vyber.Command5 "Animal World".
+click_widget "Valdrin - Select Game" 0 1920 1935 495
+wait_for '"ev":"show","screen":"Animal"'
+sleep 0.3
+
+origin=($(window_origin "$world"))
+ox=${origin[0]}
+oy=${origin[1]}
+# Animal.Command2 "Start": 4800, 2760, 2175 x 495.
+click_at $(( ox + (4800 + 2175 / 2) / 15 )) $(( oy + (2760 + 495 / 2) / 15 ))
+wait_for '"ev":"event","screen":"Animal","widget":"Command2","event":"Click"'
+
+# Each sitting creature has 1511 ms from the kill before it.
+for n in $(seq 1 15); do
+    read -r left top <<<"${spots[n - 1]}"
+    click_at $(( ox + (left + 360) / 15 )) $(( oy + (top + 360) / 15 ))
+    wait_for "\"ev\":\"event\",\"screen\":\"Animal\",\"widget\":\"Image$n\",\"event\":\"Click\""
+done
+
+# The flying creature, 48 pixels wide, moves 211 twips (about 14 pixels) to
+# the right every 65 ms. The pointer waits on its path where it will be
+# over the creature's middle after its tenth step; the click goes as soon as
+# the trace shows the ninth, so the creature is under it for three steps.
+step10=$(( 240 + 10 * 211 ))
+timeout 5 xdotool mousemove --sync $(( ox + step10 / 15 + 24 )) $(( oy + (6240 + 360) / 15 ))
+caught=
+for _ in $(seq 300); do
+    last=$(grep -F '"screen":"Animal","widget":"Image16","prop":"Left"' "$trace" | tail -n1 | sed -E 's/.*"value":([0-9.]+).*/\1/')
+    if [ -n "$last" ] && [ "${last%.*}" -ge $(( step10 - 211 )) ]; then
+        timeout 5 xdotool click 1
+        caught=yes
+        break
+    fi
+    sleep 0.01
+done
+[ -n "$caught" ] || fail "the flying creature never reached its ninth step"
+wait_for '"ev":"event","screen":"Animal","widget":"Image16","event":"Click"'
+wait_for '"screen":"Animal","widget":"Label2","prop":"Caption"' 'YOU COMPLETE THIS MISSION!'
+grep -qF 'MISSION FAILED!!' "$trace" && fail "the round was lost"
+grep -F '"screen":"Animal","widget":"Label4","prop":"Caption"' "$trace" | tail -n1 | grep -qF '"16"' \
+    || fail "the kill count is not 16"
+grep -F '"screen":"Animal","widget":"Label6","prop":"Caption"' "$trace" | tail -n1 | grep -qF '"336"' \
+    || fail "the round's credits are not 336"
+
+# Real timers moved the creature by whole steps at its own height.
+while read -r left; do
+    (( (${left%.*} - 240) % 211 == 0 )) || fail "the flying creature stood at Left $left"
+done < <(grep -F '"screen":"Animal","widget":"Image16","prop":"Left"' "$trace" | sed -E 's/.*"value":([0-9.]+).*/\1/')
+grep -qF '"screen":"Animal","widget":"Image16","prop":"Top"' "$trace" && fail "the flying creature changed its height"
+
+# Animal.Command4 "COMPLETE": 4800, 8160, 2175 x 495.
+sleep 0.3
+click_widget "$world" 4800 8160 2175 495
+wait_for '"ev":"unload","screen":"Animal"'
+wait_for '"screen":"vyber","widget":"Label3","prop":"Caption"' '"366"'
+wait_for '"screen":"vyber","widget":"Command5","prop":"Caption"' '"COMPLETE"'
+wait_for '"screen":"vyber","widget":"Command5","prop":"Enabled"' 'false'
+
+echo "worlds end_to_end: fifteen creatures and the flying one shot with real clicks, 366 credits on the hub"
