@@ -8,70 +8,10 @@
 # the game's trace must show each step. Every wait is bounded.
 set -euo pipefail
 
-valdrin=$(realpath "$1")
+test_name="hub end_to_end"
+source "$(dirname "$0")/../sdl/x_game.sh"
+
 reference=$(realpath "$2")
-work=$(mktemp -d)
-trace=$work/trace.jsonl
-game_pid=
-finish() {
-    local status=$?
-    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
-        kill "$game_pid" 2>/dev/null || true
-        sleep 0.5
-        kill -9 "$game_pid" 2>/dev/null || true
-    fi
-    if [ $status -ne 0 ]; then
-        echo "--- trace (last lines)" >&2; tail -n 40 "$trace" >&2 || true
-        echo "--- valdrin's stderr" >&2; cat "$work/stderr" >&2 || true
-    fi
-    rm -rf "$work"
-}
-trap finish EXIT
-
-fail() { echo "hub end_to_end: $*" >&2; exit 1; }
-
-# Waits up to 10 s for a line of the trace holding both fragments.
-wait_for() {
-    for _ in $(seq 100); do
-        if [ -f "$trace" ] && grep -F "$1" "$trace" | grep -qF "${2:-}"; then
-            return 0
-        fi
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for: $*"
-        sleep 0.1
-    done
-    fail "no trace line with: $*"
-}
-
-window_id() {
-    local id
-    id=$(timeout 5 xdotool search --onlyvisible --name "^$1\$" | head -n1) || true
-    [ -n "$id" ] || fail "no window titled '$1'"
-    echo "$id"
-}
-
-# The top left corner of the client area of the window with this exact
-# title, raised above the others as a window manager would on a click.
-window_origin() {
-    local id
-    id=$(window_id "$1")
-    timeout 5 xdotool windowraise "$id"
-    eval "$(timeout 5 xdotool getwindowgeometry --shell "$id")"
-    echo "$X $Y"
-}
-
-click_at() {
-    timeout 5 xdotool mousemove --sync "$1" "$2"
-    sleep 0.1
-    timeout 5 xdotool click 1
-}
-
-# Clicks a widget's centre: window title, then Left Top Width Height in twips.
-click_widget() {
-    local origin
-    origin=($(window_origin "$1"))
-    click_at $(( origin[0] + ($2 + $4 / 2) / 15 )) $(( origin[1] + ($3 + $5 / 2) / 15 ))
-}
-
 # The world screens have no frame and some have no title: each is 800 x 600
 # pixels in the middle of the display, above the hub that showed it.
 click_world_widget() {
@@ -82,9 +22,7 @@ click_world_widget() {
 
 hub="Valdrin - Select Game"
 
-cd "$work"
-SDL_AUDIODRIVER=dummy "$valdrin" --mute --trace "$trace" 2>"$work/stderr" &
-game_pid=$!
+start_game "$1"
 
 wait_for '"ev":"show","screen":"Menu"'
 sleep 0.3
@@ -136,9 +74,7 @@ wait_for '"screen":"vyber","widget":"Label3","prop":"Caption"' '"1830"'
 # The bonus box: Return closes it, then the balance rises.
 wait_for '"ev":"msgbox"' '"title":"super Bonus! All world Complete"'
 sleep 0.3
-origin=($(window_origin "super Bonus! All world Complete"))
-timeout 5 xdotool mousemove --sync $(( origin[0] + 10 )) $(( origin[1] + 10 ))
-timeout 5 xdotool key Return
+key_in_window "super Bonus! All world Complete" Return
 wait_for '"ev":"msgbox-closed"'
 wait_for '"screen":"vyber","widget":"Label3","prop":"Caption"' '"2196"'
 grep -F '"ev":"msgbox"' "$trace" | grep -qF 'SUPER BONUS 366 KREDIT!' || fail "the bonus box said something else"

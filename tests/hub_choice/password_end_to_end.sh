@@ -8,72 +8,13 @@
 # The game's trace must show each step. Every wait is bounded.
 set -euo pipefail
 
-valdrin=$1
-work=$(mktemp -d)
-trace=$work/trace.jsonl
-game_pid=
-finish() {
-    local status=$?
-    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
-        kill "$game_pid" 2>/dev/null || true
-        sleep 0.5
-        kill -9 "$game_pid" 2>/dev/null || true
-    fi
-    if [ $status -ne 0 ]; then
-        echo "--- trace" >&2; cat "$trace" >&2 || true
-        echo "--- valdrin's stderr" >&2; cat "$work/stderr" >&2 || true
-    fi
-    rm -rf "$work"
-}
-trap finish EXIT
-
-fail() { echo "password_end_to_end: $*" >&2; exit 1; }
-
-# Waits up to 10 s for a trace line that holds every one of the given strings.
-wait_for() {
-    for _ in $(seq 100); do
-        if [ -f "$trace" ] && grep -F "$1" "$trace" | grep -F "${2:-}" | grep -qF "${3:-}"; then
-            return 0
-        fi
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for: $*"
-        sleep 0.1
-    done
-    fail "no trace line with: $*"
-}
-
-# The top left corner of the client area of the window with this exact
-# title, raised above the others as a window manager would on a click.
-window_origin() {
-    local id
-    id=$(timeout 5 xdotool search --onlyvisible --name "^$1\$" | head -n1) || true
-    [ -n "$id" ] || fail "no window titled '$1'"
-    timeout 5 xdotool windowraise "$id"
-    eval "$(timeout 5 xdotool getwindowgeometry --shell "$id")"
-    echo "$X $Y"
-}
-
-# Puts the pointer on a widget's centre: window title, then Left Top Width
-# Height in twips. With no window manager the keyboard follows the pointer.
-point_at() {
-    local origin x y
-    origin=($(window_origin "$1"))
-    x=$(( origin[0] + ($2 + $4 / 2) / 15 ))
-    y=$(( origin[1] + ($3 + $5 / 2) / 15 ))
-    timeout 5 xdotool mousemove --sync "$x" "$y"
-    sleep 0.1
-}
-
-click_widget() {
-    point_at "$@"
-    timeout 5 xdotool click 1
-}
+test_name="password_end_to_end"
+source "$(dirname "$0")/../sdl/x_game.sh"
 
 alien_open='"screen":"Alien","widget":"Command4","prop":"Visible","value":true'
 answer='"screen":"Pass","widget":"Label1","prop":"Caption"'
 
-cd "$work"
-SDL_AUDIODRIVER=dummy "$valdrin" --mute --trace "$trace" 2>"$work/stderr" &
-game_pid=$!
+start_game "$1"
 
 wait_for '"ev":"show","screen":"Menu"'
 sleep 0.3
@@ -114,13 +55,5 @@ wait_for '"screen":"vybguner","widget":"Command5","event":"Click"'
 sleep 0.3
 # Menu.Command4 "Exit": 0, 2400, 1815 x 495.
 click_widget "Valdrin" 0 2400 1815 495
-for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after Exit"
-status=0
-wait "$game_pid" || status=$?
-game_pid=
-[ $status -eq 0 ] || fail "the game exited with status $status"
+wait_game_end
 echo "password_end_to_end: a password typed with real keys opened Alien's COMPLETE; a wrong one did nothing"

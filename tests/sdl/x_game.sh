@@ -1,0 +1,105 @@
+# x_game.sh: what every end-to-end script needs to play the real game with
+# real X input on the X server in DISPLAY. Source it after setting
+# test_name; then start_game VALDRIN runs the game in a private folder with
+# its trace in $trace. Every wait is bounded, and a failing script prints
+# the end of the trace and the game's stderr.
+
+work=$(mktemp -d)
+trace=$work/trace.jsonl
+game_pid=
+
+finish() {
+    local status=$?
+    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
+        kill "$game_pid" 2>/dev/null || true
+        sleep 0.5
+        kill -9 "$game_pid" 2>/dev/null || true
+    fi
+    if [ $status -ne 0 ]; then
+        echo "--- trace (last lines)" >&2; tail -n 60 "$trace" >&2 || true
+        echo "--- valdrin's stderr" >&2; cat "$work/stderr" >&2 || true
+    fi
+    rm -rf "$work"
+}
+trap finish EXIT
+
+fail() { echo "$test_name: $*" >&2; exit 1; }
+
+# Starts the game silent, in the private folder, tracing every step.
+start_game() {
+    local valdrin
+    valdrin=$(realpath "$1")
+    cd "$work"
+    SDL_AUDIODRIVER=dummy "$valdrin" --mute --trace "$trace" 2>"$work/stderr" &
+    game_pid=$!
+}
+
+# Waits up to 10 s for a trace line that holds every one of the given strings.
+wait_for() {
+    for _ in $(seq 100); do
+        if [ -f "$trace" ] && grep -F "$1" "$trace" | grep -F "${2:-}" | grep -qF "${3:-}"; then
+            return 0
+        fi
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for: $*"
+        sleep 0.1
+    done
+    fail "no trace line with: $*"
+}
+
+# Waits up to 10 s for the game to end by itself; it must end with status 0.
+wait_game_end() {
+    local status=0
+    for _ in $(seq 100); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$game_pid" 2>/dev/null && fail "the game did not end"
+    wait "$game_pid" || status=$?
+    game_pid=
+    [ $status -eq 0 ] || fail "the game exited with status $status"
+}
+
+window_id() {
+    local id
+    id=$(timeout 5 xdotool search --onlyvisible --name "^$1\$" | head -n1) || true
+    [ -n "$id" ] || fail "no window titled '$1'"
+    echo "$id"
+}
+
+# The top left corner of the client area of the window with this exact
+# title, raised above the others as a window manager would on a click.
+window_origin() {
+    local id
+    id=$(window_id "$1")
+    timeout 5 xdotool windowraise "$id"
+    eval "$(timeout 5 xdotool getwindowgeometry --shell "$id")"
+    echo "$X $Y"
+}
+
+click_at() {
+    timeout 5 xdotool mousemove --sync "$1" "$2"
+    sleep 0.1
+    timeout 5 xdotool click 1
+}
+
+# Puts the pointer on a widget's centre: window title, then Left Top Width
+# Height in twips. With no window manager the keyboard follows the pointer.
+point_at() {
+    local origin
+    origin=($(window_origin "$1"))
+    timeout 5 xdotool mousemove --sync $(( origin[0] + ($2 + $4 / 2) / 15 )) $(( origin[1] + ($3 + $5 / 2) / 15 ))
+    sleep 0.1
+}
+
+click_widget() {
+    point_at "$@"
+    timeout 5 xdotool click 1
+}
+
+# Presses a key in the window with this title (a message box, say).
+key_in_window() {
+    local origin
+    origin=($(window_origin "$1"))
+    timeout 5 xdotool mousemove --sync $(( origin[0] + 10 )) $(( origin[1] + 10 ))
+    timeout 5 xdotool key "$2"
+}
