@@ -82,13 +82,6 @@ std::vector<std::string> split_dots(const std::string& s)
     return parts;
 }
 
-std::string twips_text(Twips v)
-{
-    std::ostringstream out;
-    out << v;
-    return out.str();
-}
-
 std::optional<Key> key_named(const std::string& name)
 {
     static const std::pair<const char*, Key> keys[] = {

@@ -8,15 +8,6 @@
 
 namespace valdrin {
 
-namespace {
-
-// Thrown by end_program and caught by the event that ran the handler.
-struct ProgramEnd { };
-
-constexpr int kMaxInterval = 65535;
-
-std::string bool_text(bool b) { return b ? "true" : "false"; }
-
 std::string twips_text(Twips v)
 {
     if (v == std::floor(v) && std::fabs(v) < 1e9f)
@@ -25,6 +16,15 @@ std::string twips_text(Twips v)
     std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
     return buf;
 }
+
+namespace {
+
+// Thrown by end_program and caught by the event that ran the handler.
+struct ProgramEnd { };
+
+constexpr int kMaxInterval = 65535;
+
+std::string bool_text(bool b) { return b ? "true" : "false"; }
 
 bool is_visual(WidgetKind kind)
 {

@@ -23,6 +23,10 @@ inline constexpr Color kButtonText = 0x80000012;
 
 constexpr bool is_system_color(Color c) { return (c & 0xFF000000u) == 0x80000000u; }
 
+// A position or size as the trace and the scenario scripts write it: whole
+// twips without a decimal point.
+std::string twips_text(Twips v);
+
 struct Font {
     std::string face;      // empty: the platform's default dialog font
     float points { 8.25f };
