@@ -38,6 +38,10 @@ bool is_soundfont(const std::string& path)
 std::unique_ptr<MidiSynth> MidiSynth::load(
     const std::string& soundfont, int rate, float gain, bool effects, std::string& error)
 {
+    // FluidSynth sets up its shared tables and sample cache without a lock:
+    // two synths loading at once (two mixers) could each get them half made.
+    static std::mutex loading;
+    std::lock_guard one_at_a_time(loading);
     quiet_fluidsynth();
     if (!is_soundfont(soundfont)) {
         error = "the soundfont " + soundfont + " is not a SoundFont 2 file";
