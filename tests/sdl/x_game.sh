@@ -4,6 +4,7 @@
 # its trace in $trace. Every wait is bounded, and a failing script prints
 # the end of the trace and the game's stderr.
 
+x_game_dir=$(realpath "$(dirname "${BASH_SOURCE[0]}")")
 work=$(mktemp -d)
 trace=$work/trace.jsonl
 game_pid=
@@ -30,7 +31,9 @@ start_game() {
     local valdrin
     valdrin=$(realpath "$1")
     cd "$work"
-    SDL_AUDIODRIVER=dummy "$valdrin" --mute --trace "$trace" 2>"$work/stderr" &
+    # In the sanitizer build: what the X and D-Bus libraries keep for good
+    # is not the game's to free.
+    LSAN_OPTIONS=suppressions=$x_game_dir/lsan.supp SDL_AUDIODRIVER=dummy "$valdrin" --mute --trace "$trace" 2>"$work/stderr" &
     game_pid=$!
 }
 
