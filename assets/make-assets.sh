@@ -6,7 +6,7 @@
 #   src/sounds/synth.py      synthesises the .wav sound effects
 #   src/music/NAME.abc       the music, turned into General MIDI by abc2midi
 # Tools (Debian packages): librsvg2-bin, imagemagick, abcmidi, python3, fontconfig,
-# fonts-dejavu-core.
+# fonts-dejavu-core; ../scripts/install-deps.sh --assets installs those missing.
 #
 # usage: make-assets.sh [--contact SHEET.png] [FILE...]
 #   FILE...   rebuild only these manifest entries (e.g. pictures/button_ok.jpg)
@@ -20,6 +20,8 @@ if [ "${1:-}" = --contact ]; then
   shift 2
 fi
 only=("$@")
+
+../scripts/install-deps.sh --assets
 
 for tool in rsvg-convert convert montage abc2midi python3 fc-match; do
   command -v "$tool" >/dev/null || { echo "make-assets: $tool is missing" >&2; exit 1; }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the game needs to build, play and test,
 # skipping those already present. Uses sudo when not run as root.
+# With --assets, also the tools that redraw the pictures and remake the
+# sounds and music from their sources (assets/make-assets.sh).
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,9 @@ packages=(
     fonts-liberation2 fonts-dancingscript
     xvfb xdotool x11-utils imagemagick
 )
+if [ "${1:-}" = --assets ]; then
+    packages+=(librsvg2-bin imagemagick abcmidi python3 fontconfig fonts-dejavu-core)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
