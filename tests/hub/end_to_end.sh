@@ -24,15 +24,7 @@ hub="Valdrin - Select Game"
 
 start_game "$1"
 
-wait_for '"ev":"show","screen":"Menu"'
-sleep 0.3
-# Menu.Command1 "Start Game", then vybguner.Command1 "ZEFGUN - 11".
-click_widget "Valdrin" 0 960 1815 495
-wait_for '"ev":"show","screen":"vybguner"'
-sleep 0.3
-click_widget "VALDRIN - SELECT GUN" 120 240 2415 495
-wait_for '"ev":"show","screen":"vyber"'
-sleep 0.3
+to_the_hub
 
 # vyber.Command9 "Password"; the password opens every world's "COMPLETE";
 # Pass.Command1 "Exit".

@@ -37,6 +37,20 @@ start_game() {
     game_pid=$!
 }
 
+# From the menu to the hub the quickest way: "Start Game", then the gun
+# screen's first gun, "ZEFGUN - 11" (it sets no pointer).
+to_the_hub() {
+    wait_for '"ev":"show","screen":"Menu"'
+    sleep 0.3
+    # Menu.Command1: 0, 960, 1815 x 495; vybguner.Command1: 120, 240, 2415 x 495.
+    click_widget "Valdrin" 0 960 1815 495
+    wait_for '"ev":"show","screen":"vybguner"'
+    sleep 0.3
+    click_widget "VALDRIN - SELECT GUN" 120 240 2415 495
+    wait_for '"ev":"show","screen":"vyber"'
+    sleep 0.3
+}
+
 # Waits up to 10 s for a trace line that holds every one of the given strings.
 wait_for() {
     for _ in $(seq 100); do

@@ -19,15 +19,7 @@ spots=(
 
 start_game "$1"
 
-wait_for '"ev":"show","screen":"Menu"'
-sleep 0.3
-# Menu.Command1 "Start Game", then vybguner.Command1 "ZEFGUN - 11".
-click_widget "Valdrin" 0 960 1815 495
-wait_for '"ev":"show","screen":"vybguner"'
-sleep 0.3
-click_widget "VALDRIN - SELECT GUN" 120 240 2415 495
-wait_for '"ev":"show","screen":"vyber"'
-sleep 0.3
+to_the_hub
 # vyber.Command5 "Animal World".
 click_widget "Valdrin - Select Game" 0 1920 1935 495
 wait_for '"ev":"show","screen":"Animal"'
