@@ -379,10 +379,13 @@ void Runtime::deliver_due_timers()
         if (!due)
             return;
         // Ticks that fell due more than once while the program was busy merge
-        // into this one; the next comes a full interval after it.
+        // into this one; the next comes a full interval after it. A message
+        // box opened by an earlier tick of this round may have held the clock
+        // far beyond `t`: measure from the time it is now.
+        const Millis ticked_at = now();
         Millis next = *due->next_tick + due->props.interval;
-        if (next <= t)
-            next = t + due->props.interval;
+        if (next <= ticked_at)
+            next = ticked_at + due->props.interval;
         due->next_tick = next;
         due->tick_order = m_next_tick_order++;
         const std::string widget = due->name;

@@ -215,11 +215,25 @@ TEST_F(RuntimeTest, IntervalIsHeldBetweenZeroAnd65535)
 
 TEST_F(RuntimeTest, MessageBoxHoldsTicksBackAndMergesThem)
 {
-    // Timer4 ticks every 111 ms; Timer5 opens a box at 50 ms that stays open
-    // for a second. Nothing ticks meanwhile; afterwards Timer4 ticks once at
-    // once, then keeps its period from there.
-    for (const bool disable : { false, true }) {
-        SCOPED_TRACE(disable ? "the box's handler stops the timer" : "the timer goes on");
+    // Timer4 ticks every 111 ms; Timer5 opens a box that stays open until
+    // 1050 ms (or 1111 ms). Nothing ticks meanwhile; afterwards Timer4 ticks
+    // once at once, then keeps its period from there.
+    struct Case {
+        const char* what;
+        int box_after;  // Timer5's interval: when the box opens
+        Millis box_closed;
+        bool disable;   // the box's handler stops Timer4
+        std::vector<std::string> ticks;
+    };
+    const Case cases[] = {
+        { "the timer goes on", 50, 1050, false, { "T4@1050", "T4@1161" } },
+        { "the box's handler stops the timer", 50, 1050, true, {} },
+        // Both due at 111 ms, the box's timer first: the other one's tick,
+        // held back by the box, must not come twice.
+        { "both timers due together", 111, 1111, false, { "T4@1111", "T4@1222" } },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
         headless::VirtualClock c;
         headless::HeadlessWindows w;
         Runtime r { catalog, Platform { c, w, audio } };
@@ -228,25 +242,23 @@ TEST_F(RuntimeTest, MessageBoxHoldsTicksBackAndMergesThem)
         r.start("Alien");
         r.perform([&] {
             r.widget("Alien", "Timer1").set_enabled(false);
-            r.widget("Alien", "Timer4").set_enabled(true);
+            r.widget("Alien", "Timer5").set_interval(k.box_after);
             r.widget("Alien", "Timer5").set_enabled(true);
-            r.widget("Alien", "Label1").set_caption(disable ? "disable" : "");
+            r.widget("Alien", "Timer4").set_enabled(true);
+            r.widget("Alien", "Label1").set_caption(k.disable ? "disable" : "");
         });
         bool box_seen = false;
         w.on_message_box = [&](const headless::MessageBoxRecord& box) {
             box_seen = true;
             EXPECT_EQ(box.title, "Box");
             EXPECT_TRUE(r.in_modal());
-            headless::advance_virtual_time(r, c, 1050);  // the player reads for a second
+            headless::advance_virtual_time(r, c, k.box_closed);  // the player reads for a second
             EXPECT_TRUE(g_log.empty());
         };
-        headless::advance_virtual_time(r, c, 1050);
+        headless::advance_virtual_time(r, c, k.box_closed);
         ASSERT_TRUE(box_seen);
-        headless::advance_virtual_time(r, c, 1200);
-        if (disable)
-            EXPECT_EQ(g_log, std::vector<std::string> {});
-        else
-            EXPECT_EQ(g_log, (std::vector<std::string> { "T4@1050", "T4@1161" }));
+        headless::advance_virtual_time(r, c, 1250);
+        EXPECT_EQ(g_log, k.ticks);
     }
     g_rt = &rt;
 }
