@@ -90,9 +90,13 @@ std::string format_numeric_caption(double value)
 {
     if (!std::isfinite(value))
         throw RunTimeFault("Overflow: a number in a caption is not finite");
-    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
-        const auto whole = static_cast<long long>(value);
-        return std::to_string(whole);  // also turns -0 into "0"
+    if (value == std::trunc(value)) {
+        if (value == 0)
+            return "0";  // also for -0
+        // Every digit, never an exponent, however large the number grows.
+        char whole[400];
+        std::snprintf(whole, sizeof whole, "%.0f", value);
+        return whole;
     }
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.15g", value);

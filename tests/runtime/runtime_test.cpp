@@ -444,9 +444,16 @@ TEST(NumericCaption, ReadsAndWritesPlainWholeNumbers)
         { "-29", 29, "0" },
         { "336", 366, "702" },
         { "5.5", 0.5, "6" },
+        // A balance beyond any real game still reads back as it was written.
+        { "999999999999999", 1, "1000000000000000" },
+        { "-1000000000000000", -366, "-1000000000000366" },
+        { "9007199254740992", 0, "9007199254740992" },
     };
     for (auto [before, added, after] : cases)
+    {
         EXPECT_EQ(format_numeric_caption(parse_numeric_caption(before) + added), after) << before << " + " << added;
+        EXPECT_EQ(parse_numeric_caption(after), parse_numeric_caption(before) + added) << after;
+    }
 }
 
 TEST(NumericCaption, TextThatIsNotANumberIsAFault)
