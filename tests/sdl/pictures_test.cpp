@@ -176,7 +176,11 @@ TEST(DecodePicture, BadBytesAreRefusedWithAReason)
     pointing_outside[18] = 0xFF;  // the image's offset
     Bytes text = { 'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd' };
     Bytes empty;
-    for (const Bytes* bytes : { &truncated, &pointing_outside, &text, &empty }) {
+    // A compressed image cut off inside its header, at the last byte of the file.
+    Bytes short_png_bytes = png_image(32, 32, 0xFF000000);
+    short_png_bytes.resize(25);
+    Bytes short_png = icon_file(false, { { 32, 32, short_png_bytes } });
+    for (const Bytes* bytes : { &truncated, &pointing_outside, &text, &empty, &short_png }) {
         std::string error;
         EXPECT_FALSE(decode_picture(*bytes, 0, 0, error));
         EXPECT_FALSE(error.empty());

@@ -206,6 +206,11 @@ TEST_F(Windows, KeyboardMovesFocusClicksAndEditsTheTextBox)
     SDL_SetClipboardText("d\ne");
     key(SDLK_v, 0, KMOD_LCTRL);
     EXPECT_EQ(s.find("Text1")->props.text, "bc d e");
+    SDL_Event held_space = key_event(SDLK_SPACE);
+    held_space.key.repeat = 1;
+    loop.handle(held_space);
+    loop.handle(held_space);
+    EXPECT_EQ(s.find("Text1")->props.text, "bc d e  ") << "a held space bar types on";
     key(SDLK_TAB);
     EXPECT_EQ(s.widgets()[s.focus()].name, "Command1");
     key(SDLK_RETURN);
@@ -213,6 +218,7 @@ TEST_F(Windows, KeyboardMovesFocusClicksAndEditsTheTextBox)
     SDL_Event repeat = key_event(SDLK_RETURN);
     repeat.key.repeat = 1;
     loop.handle(repeat);
+    loop.handle(held_space);
     EXPECT_EQ(caption("Pass", "Label9"), "2") << "Return and Space click; held keys do not repeat clicks";
 }
 

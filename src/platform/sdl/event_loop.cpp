@@ -171,8 +171,11 @@ void SdlEventLoop::key_down(const SDL_KeyboardEvent& key)
     }
     if (!k)
         return;
-    // Holding a key repeats editing, not clicks.
-    if (key.repeat && (*k == Key::Return || *k == Key::Space || *k == Key::Escape))
+    // Holding a key repeats editing, not clicks: a held space bar types
+    // spaces into a text box but clicks a button only once.
+    const bool in_text_box = screen->focus() >= 0
+        && screen->widgets()[std::size_t(screen->focus())].kind == WidgetKind::TextBox;
+    if (key.repeat && (*k == Key::Return || *k == Key::Escape || (*k == Key::Space && !in_text_box)))
         return;
     m_runtime.press_key(name, *k);
 }

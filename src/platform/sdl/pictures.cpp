@@ -87,7 +87,7 @@ std::optional<IconDirectory> read_icon_directory(std::span<const unsigned char> 
             e.bits = u16(data, 14);
         else if (!dir.cursor)
             e.bits = u16(b, at + 6);
-        if (e.png && e.size >= 25)
+        if (e.png && e.size >= 26)
             e.bits = data[24] * (data[25] == 6 ? 4 : data[25] == 2 ? 3 : 1);
         dir.entries.push_back(e);
     }
