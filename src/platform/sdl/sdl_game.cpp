@@ -114,9 +114,19 @@ int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
+    // An X display named in DISPLAY is the one to use: should it not answer,
+    // say so rather than let SDL try Wayland and then draw nowhere.
+    const bool x_display_only = !env_set("SDL_VIDEODRIVER") && !env_set("WAYLAND_DISPLAY");
+    if (x_display_only)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+
     SdlSession session;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::cerr << "valdrin: cannot open a window: " << SDL_GetError() << '\n';
+        if (x_display_only)
+            std::cerr << "valdrin: cannot reach the display '" << std::getenv("DISPLAY")
+                      << "' named in DISPLAY; is an X server running there, and may this user use it?\n";
+        else
+            std::cerr << "valdrin: cannot open a window: " << SDL_GetError() << '\n';
         return 1;
     }
     session.video = true;
