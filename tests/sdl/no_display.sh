@@ -6,7 +6,7 @@ set -uo pipefail
 valdrin=$1
 failed=0
 # In the sanitizer build: D-Bus's lasting memory is not the game's leak.
-export LSAN_OPTIONS=suppressions=$(realpath "$(dirname "$0")")/lsan.supp
+export LSAN_OPTIONS=suppressions=$(realpath "$(dirname "$0")")/lsan.supp:print_suppressions=0
 # DISPLAY (or "-" for unset) | what the one line must say
 cases=(
     "-|DISPLAY is not set"
