@@ -222,6 +222,11 @@ void Runtime::run_handler(Screen& screen, std::string_view widget, Event event)
     trace("event", { { "screen", std::string(screen.name()) }, { "widget", std::string(widget) },
                        { "event", std::string(to_string(event)) } });
     DepthGuard guard(m_handler_depth);
+    m_handler_screens.emplace_back(screen.name());
+    struct PopScreen {
+        std::vector<std::string>& screens;
+        ~PopScreen() { screens.pop_back(); }
+    } pop { m_handler_screens };
     // The handler may unload this very screen: nothing below may use `screen`.
     it->handler(*this);
 }
@@ -335,7 +340,12 @@ void Runtime::msg_box(std::string_view prompt, MsgBoxStyle style, std::string_vi
             m_platform.windows.redraw(*s);
         }
     ++m_modal_depth;
+    // The box stands over the screen whose handler opened it; should that
+    // screen be gone or hidden, over the screen shown last.
     const Screen* owner = nullptr;
+    for (auto it = m_handler_screens.rbegin(); it != m_handler_screens.rend() && !owner; ++it)
+        if (const Screen* s = find(*it); s && s->visible())
+            owner = s;
     for (auto it = m_screens.rbegin(); it != m_screens.rend() && !owner; ++it)
         if ((*it)->visible())
             owner = it->get();

@@ -172,6 +172,8 @@ private:
     std::set<std::string, std::less<>> m_reported_missing;
     std::uint64_t m_next_tick_order { 0 };
     int m_handler_depth { 0 };
+    // The screens whose handlers are running, innermost last.
+    std::vector<std::string> m_handler_screens;
     int m_modal_depth { 0 };
     bool m_ended { false };
 };

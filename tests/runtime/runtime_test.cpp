@@ -246,11 +246,14 @@ TEST_F(RuntimeTest, MessageBoxHoldsTicksBackAndMergesThem)
             r.widget("Alien", "Timer5").set_enabled(true);
             r.widget("Alien", "Timer4").set_enabled(true);
             r.widget("Alien", "Label1").set_caption(k.disable ? "disable" : "");
+            r.show("swamp");
         });
+        g_log.clear();  // swamp's Load
         bool box_seen = false;
         w.on_message_box = [&](const headless::MessageBoxRecord& box) {
             box_seen = true;
             EXPECT_EQ(box.title, "Box");
+            EXPECT_EQ(box.owner, "Alien") << "over the screen whose timer opened it, not the one shown last";
             EXPECT_TRUE(r.in_modal());
             headless::advance_virtual_time(r, c, k.box_closed);  // the player reads for a second
             EXPECT_TRUE(g_log.empty());

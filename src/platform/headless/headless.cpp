@@ -20,9 +20,10 @@ void HeadlessWindows::show_window(const Screen& screen)
     m_front_to_back.insert(m_front_to_back.begin(), std::string(screen.name()));
 }
 
-void HeadlessWindows::message_box(const Screen*, std::string_view title, std::string_view prompt, MsgBoxStyle style)
+void HeadlessWindows::message_box(
+    const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style)
 {
-    m_boxes.push_back({ std::string(title), std::string(prompt), style });
+    m_boxes.push_back({ std::string(title), std::string(prompt), style, owner ? std::string(owner->name()) : "" });
     if (on_message_box)
         on_message_box(m_boxes.back());
 }

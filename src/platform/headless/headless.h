@@ -31,6 +31,7 @@ struct MessageBoxRecord {
     std::string title;
     std::string prompt;
     MsgBoxStyle style;
+    std::string owner {};  // the screen the box stands over, if any
 };
 
 class HeadlessWindows final : public WindowSystem {
