@@ -25,6 +25,12 @@ sleep 0.3
 click_widget "Valdrin - Info" 3240 1200 1455 375
 wait_for '"ev":"msgbox"' '"title":"Options"'
 sleep 0.3
+# A click on the menu, raised over the box as a window manager would, takes
+# no click and brings the box back on top (xwininfo lists the top first).
+click_widget "Valdrin" 0 1440 1815 495
+sleep 0.5
+top=$(timeout 5 xwininfo -root -children | grep -E '"(Valdrin|Options)":' | head -n1)
+[[ $top == *'"Options":'* ]] || fail "the message box lies buried under: $top"
 # The box is the window with the title "Options": Return goes to it.
 key_in_window "Options" Return
 wait_for '"ev":"msgbox-closed"'

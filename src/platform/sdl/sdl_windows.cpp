@@ -319,6 +319,9 @@ void SdlWindows::message_box(const Screen* owner, std::string_view title, std::s
                 // The game's windows go on repainting, but take no input.
                 if (ev.window.event != SDL_WINDOWEVENT_CLOSE)
                     window_event(ev.window);
+                // A window the player brought forward must not bury the box.
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    SDL_RaiseWindow(box.get());
             } else if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
                 open = false;
             } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
@@ -335,7 +338,9 @@ void SdlWindows::message_box(const Screen* owner, std::string_view title, std::s
                 open = false;
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (ev.button.windowID == box_id && ev.button.button == SDL_BUTTON_LEFT
+            if (ev.button.windowID != box_id)
+                SDL_RaiseWindow(box.get());
+            else if (ev.button.button == SDL_BUTTON_LEFT
                 && inside(layout.button, ev.button.x, ev.button.y)) {
                 pressed = over = true;
                 draw();
