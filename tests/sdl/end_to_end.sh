@@ -20,6 +20,9 @@ click_widget "Valdrin" 0 1440 1815 495
 wait_for '"ev":"event","screen":"Menu","widget":"Command2","event":"Click"'
 wait_for '"ev":"show","screen":"info"'
 sleep 0.3
+# The info window is fixed: its frame may offer moving and closing only.
+hints=$(timeout 5 xprop -name "Valdrin - Info" _MOTIF_WM_HINTS)
+[[ $hints == *"= 0x3, 0x24, 0x1a,"* ]] || fail "the fixed window's frame hints are: $hints"
 
 # info.Command2 "Options": 3240, 1200, 1455 x 375.
 click_widget "Valdrin - Info" 3240 1200 1455 375

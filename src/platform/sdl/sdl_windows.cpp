@@ -1,5 +1,7 @@
 #include "sdl_windows.h"
 
+#include "window_frame.h"
+
 #include "runtime/screen.h"
 
 #include <algorithm>
@@ -124,6 +126,8 @@ void SdlWindows::create_window(const Screen& screen)
     if (!w->window)
         throw WindowFailure("cannot create the window of the screen " + std::string(screen.name()) + ": "
             + SDL_GetError());
+    if (spec.border == Border::Fixed)
+        allow_only_close_button(w->window.get());
     w->renderer.reset(SDL_CreateRenderer(w->window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!w->renderer)
         throw WindowFailure("cannot draw in the window of the screen " + std::string(screen.name()) + ": "
