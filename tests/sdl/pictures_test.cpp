@@ -1,9 +1,14 @@
+#include "platform/sdl/gif_decoder.h"
 #include "platform/sdl/pictures.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace valdrin::sdl {
 namespace {
@@ -209,6 +214,128 @@ TEST_F(GamePictures, IconsAndGifsAreTransparentAroundTheirSubject)
         EXPECT_GT(clear, 0) << name;
         EXPECT_GT(solid, 0) << name;
     }
+}
+
+// Our GIF reader against SDL_image on every GIF of the game: the same
+// pixels, the transparent colour as alpha 0.
+TEST_F(GamePictures, GifsReadAsSdlImageReadsThem)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(VALDRIN_SOURCE_DIR) + "/assets/pictures"))
+        if (entry.path().extension() == ".gif")
+            files.push_back(entry.path());
+    // The game's GIFs are not interlaced; this one, made from one of them, is.
+    files.push_back(std::string(VALDRIN_SOURCE_DIR) + "/tests/sdl/fixtures/interlaced_pagoda.gif");
+    int gifs = 0;
+    for (const auto& path : files) {
+        ++gifs;
+        const std::string name = path.filename().string();
+        const auto bytes = read_file(path.string());
+        ASSERT_TRUE(bytes) << name;
+        std::string error;
+        const SurfacePtr ours = decode_gif(*bytes, error);
+        ASSERT_TRUE(ours) << name << ": " << error;
+        const SurfacePtr loaded(IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1, "GIF"));
+        ASSERT_TRUE(loaded) << name;
+        const SurfacePtr theirs(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        ASSERT_TRUE(theirs) << name;
+        ASSERT_EQ(ours->w, theirs->w) << name;
+        ASSERT_EQ(ours->h, theirs->h) << name;
+        int differing = 0;
+        for (int y = 0; y < ours->h; ++y)
+            for (int x = 0; x < ours->w; ++x) {
+                const auto at = [&](const SDL_Surface* s) {
+                    const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(
+                        static_cast<const unsigned char*>(s->pixels) + y * s->pitch)[x];
+                    return p >> 24 == 0 ? 0u : p;  // any colour where it is clear
+                };
+                if (at(ours.get()) != at(theirs.get()) && differing++ < 3)
+                    ADD_FAILURE() << name << " at " << x << "," << y << ": " << std::hex << at(ours.get())
+                                  << " against " << at(theirs.get());
+            }
+        EXPECT_EQ(differing, 0) << name;
+    }
+    EXPECT_GE(gifs, 10);
+}
+
+// A damaged GIF is refused or drawn as far as it goes, never more: every
+// byte of one of the game's GIFs spoilt in turn, and every shorter cut.
+TEST_F(GamePictures, DamagedGifsNeverReadPastTheirBytes)
+{
+    const auto good = read_file(std::string(VALDRIN_SOURCE_DIR) + "/assets/pictures/mission1_picture.gif");
+    ASSERT_TRUE(good);
+    int refused = 0;
+    for (std::size_t at = 0; at < good->size(); ++at) {
+        for (const unsigned char spoilt : { 0x00, 0x0C, 0x80, 0xFF }) {
+            Bytes bytes = *good;
+            bytes[at] = spoilt;
+            std::string error;
+            if (!decode_gif(bytes, error)) {
+                ++refused;
+                EXPECT_FALSE(error.empty());
+            }
+        }
+        const Bytes cut(good->begin(), good->begin() + std::ptrdiff_t(at));
+        std::string error;
+        if (!decode_gif(cut, error))
+            ++refused;
+    }
+    EXPECT_GT(refused, 0);
+}
+
+// Headers that claim far more pixels than any picture of the game are
+// refused before anything makes room for them.
+TEST(DecodePicture, HugeClaimsAreRefused)
+{
+    Bytes bmp = { 'B', 'M' };
+    put32(bmp, 54 + 4);
+    put32(bmp, 0);
+    put32(bmp, 54);
+    put32(bmp, 40);
+    put32(bmp, 30000);
+    put32(bmp, 30000);
+    put16(bmp, 1);
+    put16(bmp, 24);
+    for (int i = 0; i < 6; ++i)
+        put32(bmp, 0);
+    put32(bmp, 0);
+    Bytes png = png_image(4, 4, 0xFF000000);
+    png[16] = png[20] = 0x7F;  // width and height in the IHDR chunk
+    const Bytes jpeg = { 0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x75, 0x30, 0x75, 0x30, 0x03, 0, 0, 0, 0, 0 };
+    Bytes gif = { 'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 0x30, 0x75, 0x30, 0x75, 0,
+        2, 0, 0x3B };
+    Bytes icon_dib = dib_image(32, 32, 0xFF000000);
+    icon_dib[4] = 0x30, icon_dib[5] = 0x75;  // the bitmap's own width
+    const Bytes icon = icon_file(false, { { 32, 32, icon_dib } });
+    using Case = std::pair<const char*, const Bytes*>;
+    for (const auto& [what, bytes] :
+        { Case { "BMP", &bmp }, Case { "PNG", &png }, Case { "JPEG", &jpeg }, Case { "GIF", &gif }, Case { "icon", &icon } }) {
+        std::string error;
+        EXPECT_FALSE(decode_picture(*bytes, 0, 0, error)) << what;
+        EXPECT_NE(error.find("claims"), std::string::npos) << what << ": " << error;
+    }
+}
+
+// Under a picture's name: a folder, a pipe that nobody writes, a device
+// that never ends. Each is refused at once with a reason, and no file at
+// all is simply not there.
+TEST(ReadFile, OnlyPlainFilesOfAPictureSizeAreRead)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("valdrin-pictures-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder.gif");
+    ASSERT_EQ(::mkfifo((dir / "pipe.cur").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "endless.bmp");
+    for (const char* name : { "folder.gif", "pipe.cur", "endless.bmp" }) {
+        std::string why;
+        EXPECT_FALSE(read_file((dir / name).string(), &why)) << name;
+        EXPECT_FALSE(why.empty()) << name;
+    }
+    std::string why;
+    EXPECT_FALSE(read_file((dir / "missing.gif").string(), &why));
+    EXPECT_TRUE(why.empty()) << "a missing file is looked for elsewhere";
+    fs::remove_all(dir);
 }
 
 TEST_F(GamePictures, MultiSizeIconAndCursorHotSpot)

@@ -1,9 +1,12 @@
 #include "pictures.h"
 
+#include "gif_decoder.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -47,8 +50,52 @@ SurfacePtr to_argb(SDL_Surface* decoded)
     return SurfacePtr(SDL_ConvertSurfaceFormat(owned.get(), SDL_PIXELFORMAT_ARGB8888, 0));
 }
 
+std::uint32_t big32(std::span<const unsigned char> b, std::size_t at)
+{
+    return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8
+        | std::uint32_t(b[at + 3]);
+}
+
+// The size in pixels that a BMP, JPEG, PNG or icon image header claims,
+// where it says one; (0, 0) when it does not.
+std::pair<long long, long long> claimed_size(std::span<const unsigned char> b)
+{
+    const auto i32 = [&](std::size_t at) { return static_cast<long long>(static_cast<std::int32_t>(u32(b, at))); };
+    if (b.size() >= 26 && b[0] == 'B' && b[1] == 'M')
+        return { std::llabs(i32(18)), std::llabs(i32(22)) };
+    if (b.size() >= 24 && std::equal(std::begin(kPngSignature), std::end(kPngSignature), b.begin()))
+        return { big32(b, 16), big32(b, 20) };
+    if (b.size() >= 12 && u32(b, 0) >= 12 && u32(b, 0) <= 124)  // an icon's own bitmap header
+        return { std::llabs(i32(4)), std::llabs(i32(8)) / 2 };
+    if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
+        // JPEG: walk the markers to the frame header.
+        for (std::size_t at = 2; at + 9 <= b.size();) {
+            if (b[at] != 0xFF)
+                break;
+            const int marker = b[at + 1];
+            if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+                return { (b[at + 7] << 8) | b[at + 8], (b[at + 5] << 8) | b[at + 6] };
+            at += 2 + std::size_t((b[at + 2] << 8) | b[at + 3]);
+        }
+    }
+    return { 0, 0 };
+}
+
+// A damaged header can claim a picture of gigabytes; SDL_image would try to
+// make room for it.
+bool claims_too_much(std::span<const unsigned char> bytes)
+{
+    const auto [w, h] = claimed_size(bytes);
+    if (w <= kLargestPictureSide && h <= kLargestPictureSide)
+        return false;
+    SDL_SetError("the picture claims %lld x %lld pixels, more than any of the game's", w, h);
+    return true;
+}
+
 SurfacePtr decode_with_sdl_image(std::span<const unsigned char> bytes, const char* type)
 {
+    if (claims_too_much(bytes))
+        return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw)
         return nullptr;
@@ -114,7 +161,9 @@ std::optional<Picture> decode_picture(std::span<const unsigned char> bytes, int 
     if (const auto dir = read_icon_directory(bytes)) {
         const IconEntry& e = dir->entries[choose_icon_entry(dir->entries, want_w, want_h)];
         const auto data = bytes.subspan(e.offset, e.size);
-        if (e.png) {
+        if (claims_too_much(data)) {
+            // picture.surface stays empty: the error below says why
+        } else if (e.png) {
             picture.surface = decode_with_sdl_image(data, "PNG");
         } else {
             // A file with just this image, which SDL_image reads as it should.
@@ -134,6 +183,15 @@ std::optional<Picture> decode_picture(std::span<const unsigned char> bytes, int 
             picture.hot_x = dir->cursor ? std::min(e.hot_x, picture.surface->w - 1) : picture.surface->w / 2;
             picture.hot_y = dir->cursor ? std::min(e.hot_y, picture.surface->h - 1) : picture.surface->h / 2;
         }
+    } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "GIF8", 4) == 0) {
+        std::string gif_error;
+        picture.surface = decode_gif(bytes, gif_error);
+        if (!picture.surface) {
+            error = gif_error;
+            return std::nullopt;
+        }
+        picture.hot_x = picture.surface->w / 2;
+        picture.hot_y = picture.surface->h / 2;
     } else {
         picture.surface = decode_with_sdl_image(bytes, nullptr);
         if (picture.surface) {
@@ -149,12 +207,34 @@ std::optional<Picture> decode_picture(std::span<const unsigned char> bytes, int 
     return picture;
 }
 
-std::optional<std::vector<unsigned char>> read_file(const std::string& path)
+std::optional<std::vector<unsigned char>> read_file(const std::string& path, std::string* why)
 {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status))
+        return std::nullopt;
+    const auto refuse = [&](std::string reason) -> std::optional<std::vector<unsigned char>> {
+        if (why)
+            *why = std::move(reason);
+        return std::nullopt;
+    };
+    // A folder, a pipe or a device under a picture's name is not one, and
+    // reading a pipe would wait for ever.
+    if (!fs::is_regular_file(status))
+        return refuse("not a file");
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec)
+        return refuse(ec.message());
+    if (size > kLargestPictureFile)
+        return refuse("a file of " + std::to_string(size) + " bytes is no picture of the game's");
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return std::nullopt;
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+        return refuse("cannot be read");
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 PictureStore::PictureStore(std::vector<std::string> picture_dirs, std::vector<std::string> pointer_dirs)
@@ -190,9 +270,14 @@ const Picture* PictureStore::load(const std::string& key, const std::string& nam
         problem += " " + dir;
     for (const std::string& dir : dirs) {
         const std::string path = dir.empty() || name.starts_with('/') ? name : dir + "/" + name;
-        const auto bytes = read_file(path);
-        if (!bytes)
+        std::string unusable;
+        const auto bytes = read_file(path, &unusable);
+        if (!bytes && unusable.empty())
             continue;
+        if (!bytes) {
+            problem = path + ": " + unusable;
+            break;
+        }
         std::string error;
         picture = decode_picture(*bytes, want_w, want_h, error);
         if (!picture)

@@ -57,7 +57,13 @@ std::size_t choose_icon_entry(const std::vector<IconEntry>& entries, int want_w,
 std::optional<Picture> decode_picture(
     std::span<const unsigned char> bytes, int want_w, int want_h, std::string& error);
 
-std::optional<std::vector<unsigned char>> read_file(const std::string& path);
+// The game's largest picture file is a few hundred kilobytes.
+inline constexpr std::uintmax_t kLargestPictureFile = 16u << 20;
+
+// The bytes of a picture file; nothing when there is no such file, or when
+// it is no file to read (a folder, a pipe, far too large), then with the
+// reason in `why`.
+std::optional<std::vector<unsigned char>> read_file(const std::string& path, std::string* why = nullptr);
 
 // Finds, decodes and keeps pictures. A picture that is missing or cannot
 // be decoded is reported once on stderr and comes back as null.
