@@ -6,6 +6,7 @@
 #include "pictures.h"
 #include "runtime/runtime.h"
 #include "sdl_windows.h"
+#include "x11_support.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -130,6 +131,7 @@ int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const
         return 1;
     }
     session.video = true;
+    survive_x_errors();
     if (!video_driver_usable(false)) {
         std::cerr << kNoDisplay;
         return 1;

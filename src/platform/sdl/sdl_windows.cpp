@@ -1,6 +1,6 @@
 #include "sdl_windows.h"
 
-#include "window_frame.h"
+#include "x11_support.h"
 
 #include "runtime/screen.h"
 

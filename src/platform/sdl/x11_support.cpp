@@ -1,10 +1,15 @@
-#include "window_frame.h"
+#include "x11_support.h"
 
 #include <SDL_syswm.h>
+
+#include <string_view>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xproto.h>
+
+#include <iostream>
 #endif
 
 namespace valdrin::sdl {
@@ -32,6 +37,36 @@ void allow_only_close_button(SDL_Window* window)
     XFlush(display);
 #else
     (void)window;
+#endif
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+int on_x_error(Display* display, XErrorEvent* e)
+{
+    if (e->error_code == BadWindow && e->request_code == X_SendEvent)
+        return 0;
+    static bool said = false;
+    if (!said) {
+        said = true;
+        char text[256] = {};
+        XGetErrorText(display, e->error_code, text, sizeof text);
+        std::cerr << "valdrin: the X server refused a request (" << text << ", request "
+                  << int(e->request_code) << "); the game goes on\n";
+    }
+    return 0;
+}
+
+} // namespace
+#endif
+
+void survive_x_errors()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == "x11")
+        XSetErrorHandler(on_x_error);
 #endif
 }
 
