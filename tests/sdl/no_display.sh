@@ -12,12 +12,23 @@ cases=(
     "-|DISPLAY is not set"
     "|DISPLAY is not set"
     ":97|cannot reach the display ':97' named in DISPLAY"
+    ":97 wayland-97|named in WAYLAND_DISPLAY ('wayland-97') or DISPLAY (':97')"
 )
 for row in "${cases[@]}"; do
     display=${row%%|*}
     expected=${row#*|}
+    wayland=
+    if [[ $display == *" "* ]]; then
+        wayland=${display#* }
+        display=${display%% *}
+    fi
     if [ "$display" = - ]; then
         said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$valdrin" --mute 2>&1 >/dev/null)
+    elif [ -n "$wayland" ]; then
+        # libwayland says on its own that there is no runtime folder; only
+        # the game's line is counted.
+        said=$(env -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=/nonexistent DISPLAY="$display" WAYLAND_DISPLAY="$wayland" \
+            timeout 20 "$valdrin" --mute 2>&1 >/dev/null | grep '^valdrin:')
     else
         said=$(env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY="$display" timeout 20 "$valdrin" --mute 2>&1 >/dev/null)
     fi

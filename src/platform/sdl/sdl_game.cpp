@@ -42,9 +42,19 @@ bool video_driver_usable(bool before_init)
     return driver != "offscreen" && driver != "dummy";
 }
 
-constexpr const char* kNoDisplay
-    = "valdrin: no display to show the game on (DISPLAY is not set); start it in a desktop session, "
-      "or name a video driver in SDL_VIDEODRIVER\n";
+// Why there is no display to show the game on, in one line.
+std::string no_display_message()
+{
+    std::string named;
+    for (const char* variable : { "WAYLAND_DISPLAY", "DISPLAY" })
+        if (env_set(variable))
+            named += std::string(named.empty() ? "" : " or ") + variable + " ('" + std::getenv(variable) + "')";
+    if (!named.empty())
+        return "valdrin: cannot reach the display named in " + named
+            + "; is a display server running there, and may this user use it?\n";
+    return "valdrin: no display to show the game on (DISPLAY is not set); start it in a desktop session, "
+           "or name a video driver in SDL_VIDEODRIVER\n";
+}
 
 // SDL and its helpers, shut down in reverse.
 struct SdlSession {
@@ -102,7 +112,7 @@ std::vector<std::string> runtime_file_dirs()
 int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const GameHooks& hooks)
 {
     if (!video_driver_usable(true)) {
-        std::cerr << kNoDisplay;
+        std::cerr << no_display_message();
         return 1;
     }
     // The software renderer starts fast and small; the accelerated path
@@ -133,7 +143,7 @@ int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const
     session.video = true;
     survive_x_errors();
     if (!video_driver_usable(false)) {
-        std::cerr << kNoDisplay;
+        std::cerr << no_display_message();
         return 1;
     }
     if (TTF_Init() == 0)
