@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     }
     valdrin::Trace trace;
     if (trace_path && !trace.open(trace_path)) {
-        std::cerr << "valdrin-scenario: cannot write the trace " << trace_path << '\n';
+        std::cerr << "valdrin-scenario: cannot write the trace " << trace_path << " (" << trace.error() << ")\n";
         return 2;
     }
     valdrin::ScenarioOptions options;

@@ -1,12 +1,18 @@
 #include "trace.h"
 
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
 namespace valdrin {
 
 bool Trace::open(const std::string& path)
 {
     if (m_file)
         std::fclose(m_file);
+    m_path = path;
     m_file = std::fopen(path.c_str(), "w");
+    m_error = m_file ? "" : std::strerror(errno);
     return m_file != nullptr;
 }
 
@@ -53,8 +59,12 @@ void Trace::write(Millis t, std::string_view ev, const std::vector<Field>& field
         line += f.raw ? f.value : json_quote(f.value);
     }
     line += "}\n";
-    std::fputs(line.c_str(), m_file);
-    std::fflush(m_file);
+    if (std::fputs(line.c_str(), m_file) == EOF || std::fflush(m_file) == EOF) {
+        std::cerr << "valdrin: cannot write the trace " << m_path << " (" << std::strerror(errno)
+                  << "); it stops here\n";
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
 }
 
 } // namespace valdrin

@@ -1,7 +1,8 @@
 // The trace: one JSON object per line for every screen created, shown and
 // unloaded, every handler run, every property a handler writes, every message
 // box and sound command, and the end. Flushed at every line so that it
-// survives a crash.
+// survives a crash. Should the disk refuse a line, the trace says so once on
+// stderr and stops; the game goes on.
 #pragma once
 
 #include "types.h"
@@ -17,8 +18,10 @@ namespace valdrin {
 class Trace {
 public:
     Trace() = default;
-    // Opens FILE for writing; returns false when it cannot be created.
+    // Opens FILE for writing; returns false when it cannot be created, with
+    // the reason in error().
     bool open(const std::string& path);
+    const std::string& error() const { return m_error; }
     ~Trace();
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
@@ -36,6 +39,8 @@ public:
 
 private:
     std::FILE* m_file { nullptr };
+    std::string m_path;
+    std::string m_error;
 };
 
 // JSON string escaping, shared with the scenario runner's reports.

@@ -547,6 +547,25 @@ TEST_F(RuntimeTest, PointerFromAFileAndFromAMissingFile)
 
 // --- Trace ----------------------------------------------------------------------------
 
+// A disk that refuses the trace costs the trace, not the game: one line on
+// stderr, then no more writing.
+TEST(RuntimeTrace, AFullDiskStopsTheTraceOnce)
+{
+    Trace trace;
+    ASSERT_TRUE(trace.open("/dev/full"));
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i)
+        trace.write(i, "show", { { "screen", "Menu" } });
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("cannot write the trace /dev/full"), std::string::npos) << said;
+    EXPECT_FALSE(trace.enabled());
+
+    Trace nowhere;
+    EXPECT_FALSE(nowhere.open("/nonexistent-folder/trace.jsonl"));
+    EXPECT_FALSE(nowhere.error().empty());
+}
+
 TEST(RuntimeTrace, RecordsEveryKindOfEvent)
 {
     const auto path = std::filesystem::temp_directory_path() / ("valdrin-trace-" + std::to_string(::getpid()));

@@ -153,7 +153,7 @@ int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const
 
     Trace trace;
     if (!options.trace_file.empty() && !trace.open(options.trace_file)) {
-        std::cerr << "valdrin: cannot write the trace " << options.trace_file << '\n';
+        std::cerr << "valdrin: cannot write the trace " << options.trace_file << " (" << trace.error() << ")\n";
         return 2;
     }
     AudioOptions audio_options;
