@@ -9,7 +9,7 @@ packages=(
     cmake g++ make pkg-config
     libgtest-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libx11-dev
-    libfluidsynth-dev timgm6mb-soundfont
+    libfluidsynth-dev libasound2-dev timgm6mb-soundfont
     fonts-liberation2 fonts-dancingscript
     xvfb xdotool x11-utils imagemagick
 )

@@ -74,11 +74,14 @@ TEST(SoundDevice, WithoutADeviceOrWithMuteEverythingIsSilent)
     };
     const Case cases[] = {
         { "no device", "no-such-driver", false, "no sound" },
+        // ALSA with nothing configured: its own lines stay off the terminal.
+        { "ALSA without a card", "alsa", false, "no sound" },
         { "mute", "disk", true, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AudioDriver driver(c.driver);
+        setenv("ALSA_CONFIG_PATH", "/dev/null", 1);
         testing::internal::CaptureStderr();
         {
             auto audio = make_sdl_audio({ .mute = c.mute, .search_dirs = { kFixtures } });
@@ -97,6 +100,7 @@ TEST(SoundDevice, WithoutADeviceOrWithMuteEverythingIsSilent)
             EXPECT_EQ(said, "");
         }
         EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        unsetenv("ALSA_CONFIG_PATH");
     }
 }
 

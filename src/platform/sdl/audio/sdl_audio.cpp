@@ -3,6 +3,7 @@
 #include "mixer.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <iostream>
 
@@ -77,10 +78,19 @@ private:
 
 } // namespace
 
+namespace {
+
+// ALSA writes its own lines for every step of a failed device lookup; the
+// game says in one line that it has no sound.
+void quiet_alsa(const char*, int, const char*, int, const char*, ...) { }
+
+} // namespace
+
 std::unique_ptr<AudioDevice> make_sdl_audio(const AudioOptions& options)
 {
     if (options.mute)
         return std::make_unique<SilentAudio>();
+    snd_lib_error_set_handler(&quiet_alsa);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::cerr << "valdrin: no sound (" << SDL_GetError() << "); the game is silent\n";
         return std::make_unique<SilentAudio>();
