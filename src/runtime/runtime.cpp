@@ -588,16 +588,25 @@ Widget* WidgetRef::resolve_any(std::string_view property)
     return w;
 }
 
+void WidgetRef::require(const Widget& w, bool has_property, std::string_view property) const
+{
+    if (!has_property)
+        throw ProgrammingError(std::string(m_screen) + "." + std::string(m_widget) + " is a "
+            + std::string(to_string(w.kind)) + ", which has no " + std::string(property));
+}
+
 Widget* WidgetRef::resolve(WidgetKind expected, std::string_view property)
 {
     Widget* w = resolve_any(property);
-    if (w && w->kind != expected)
-        throw ProgrammingError(std::string(m_screen) + "." + std::string(m_widget) + " is a "
-            + std::string(to_string(w->kind)) + ", which has no " + std::string(property));
+    if (w)
+        require(*w, w->kind == expected, property);
     return w;
 }
 
-#define VALDRIN_SCREEN (*m_runtime.find(m_screen))
+Screen& WidgetRef::screen() const
+{
+    return *m_runtime.find(m_screen);
+}
 
 std::string WidgetRef::caption()
 {
@@ -610,10 +619,9 @@ void WidgetRef::set_caption(std::string_view caption)
     Widget* w = resolve_any("Caption");
     if (!w)
         return;
-    if (w->kind != WidgetKind::Label && w->kind != WidgetKind::CommandButton)
-        throw ProgrammingError(std::string(m_screen) + "." + std::string(m_widget) + " has no Caption");
+    require(*w, w->kind == WidgetKind::Label || w->kind == WidgetKind::CommandButton, "Caption");
     w->props.caption = caption;
-    m_runtime.written(VALDRIN_SCREEN, *w, "Caption", std::string(caption));
+    m_runtime.written(screen(), *w, "Caption", std::string(caption));
 }
 
 bool WidgetRef::visible()
@@ -627,10 +635,9 @@ void WidgetRef::set_visible(bool visible)
     Widget* w = resolve_any("Visible");
     if (!w)
         return;
-    if (!is_visual(w->kind))
-        throw ProgrammingError(std::string(m_screen) + "." + std::string(m_widget) + " has no Visible");
+    require(*w, is_visual(w->kind), "Visible");
     w->props.visible = visible;
-    m_runtime.written(VALDRIN_SCREEN, *w, "Visible", bool_text(visible), true);
+    m_runtime.written(screen(), *w, "Visible", bool_text(visible), true);
 }
 
 bool WidgetRef::enabled()
@@ -657,7 +664,7 @@ void WidgetRef::set_enabled(bool enabled)
     } else {
         w->props.enabled = enabled;
     }
-    m_runtime.written(VALDRIN_SCREEN, *w, "Enabled", bool_text(enabled), true);
+    m_runtime.written(screen(), *w, "Enabled", bool_text(enabled), true);
 }
 
 int WidgetRef::interval()
@@ -678,7 +685,7 @@ void WidgetRef::set_interval(long long interval)
         m_runtime.start_counting(*w);
     else
         w->next_tick.reset();
-    m_runtime.written(VALDRIN_SCREEN, *w, "Interval", std::to_string(w->props.interval), true);
+    m_runtime.written(screen(), *w, "Interval", std::to_string(w->props.interval), true);
 }
 
 Twips WidgetRef::left()
@@ -699,7 +706,7 @@ void WidgetRef::move(Twips left)
     if (!w)
         return;
     w->props.left = left;
-    m_runtime.written(VALDRIN_SCREEN, *w, "Left", twips_text(left), true);
+    m_runtime.written(screen(), *w, "Left", twips_text(left), true);
 }
 
 void WidgetRef::move(Twips left, Twips top)
@@ -709,8 +716,8 @@ void WidgetRef::move(Twips left, Twips top)
         return;
     w->props.left = left;
     w->props.top = top;
-    m_runtime.written(VALDRIN_SCREEN, *w, "Left", twips_text(left), true);
-    m_runtime.written(VALDRIN_SCREEN, *w, "Top", twips_text(top), true);
+    m_runtime.written(screen(), *w, "Left", twips_text(left), true);
+    m_runtime.written(screen(), *w, "Top", twips_text(top), true);
 }
 
 void WidgetRef::set_border_style(int style)
@@ -719,7 +726,7 @@ void WidgetRef::set_border_style(int style)
     if (!w)
         return;
     w->props.border_style = style;
-    m_runtime.written(VALDRIN_SCREEN, *w, "BorderStyle", std::to_string(style), true);
+    m_runtime.written(screen(), *w, "BorderStyle", std::to_string(style), true);
 }
 
 std::string WidgetRef::text()
@@ -745,7 +752,7 @@ void WidgetRef::set_notify(bool notify)
 {
     if (Widget* w = resolve(WidgetKind::MediaPlayer, "Notify")) {
         w->player.notify = notify;
-        m_runtime.written(VALDRIN_SCREEN, *w, "Notify", bool_text(notify), true);
+        m_runtime.written(screen(), *w, "Notify", bool_text(notify), true);
     }
 }
 
@@ -753,7 +760,7 @@ void WidgetRef::set_wait(bool wait)
 {
     if (Widget* w = resolve(WidgetKind::MediaPlayer, "Wait")) {
         w->player.wait = wait;
-        m_runtime.written(VALDRIN_SCREEN, *w, "Wait", bool_text(wait), true);
+        m_runtime.written(screen(), *w, "Wait", bool_text(wait), true);
     }
 }
 
@@ -761,7 +768,7 @@ void WidgetRef::set_shareable(bool shareable)
 {
     if (Widget* w = resolve(WidgetKind::MediaPlayer, "Shareable")) {
         w->player.shareable = shareable;
-        m_runtime.written(VALDRIN_SCREEN, *w, "Shareable", bool_text(shareable), true);
+        m_runtime.written(screen(), *w, "Shareable", bool_text(shareable), true);
     }
 }
 
@@ -769,7 +776,7 @@ void WidgetRef::set_device_type(std::string_view type)
 {
     if (Widget* w = resolve(WidgetKind::MediaPlayer, "DeviceType")) {
         w->player.device_type = type;
-        m_runtime.written(VALDRIN_SCREEN, *w, "DeviceType", std::string(type));
+        m_runtime.written(screen(), *w, "DeviceType", std::string(type));
     }
 }
 
@@ -777,17 +784,16 @@ void WidgetRef::set_file_name(std::string_view file)
 {
     if (Widget* w = resolve(WidgetKind::MediaPlayer, "FileName")) {
         w->player.file_name = file;
-        m_runtime.written(VALDRIN_SCREEN, *w, "FileName", std::string(file));
+        m_runtime.written(screen(), *w, "FileName", std::string(file));
     }
 }
 
 void WidgetRef::set_command(std::string_view command)
 {
     if (Widget* w = resolve(WidgetKind::MediaPlayer, "Command"))
-        m_runtime.media_command(VALDRIN_SCREEN, *w, command);
+        m_runtime.media_command(screen(), *w, command);
 }
 
-#undef VALDRIN_SCREEN
 
 void Runtime::media_command(Screen& screen, Widget& player, std::string_view command)
 {

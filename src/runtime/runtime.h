@@ -76,6 +76,10 @@ public:
 private:
     Widget* resolve(WidgetKind expected, std::string_view property);
     Widget* resolve_any(std::string_view property);
+    // A programming error unless the widget's kind has the property.
+    void require(const Widget& w, bool has_property, std::string_view property) const;
+    // The screen resolve() has made present.
+    Screen& screen() const;
 
     Runtime& m_runtime;
     std::string_view m_screen;
