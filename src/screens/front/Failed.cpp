@@ -3,10 +3,13 @@
 // the hub away with all progress and goes back to the main menu.
 #include "runtime/runtime.h"
 #include "screens/assets.h"
+#include "screens/colors.h"
 #include "screens/front/endings.h"
 #include "screens/screens.h"
 
 namespace valdrin::screens {
+
+using namespace colors;
 
 namespace {
 
@@ -22,9 +25,6 @@ void Failed_Command1_Click(Runtime& rt)
     rt.unload("vyber");
     rt.show("Menu");
 }
-
-constexpr Color kMagenta = 0x00FF00FF;
-constexpr Color kLightGreen = 0x0080FF80;
 
 } // namespace
 

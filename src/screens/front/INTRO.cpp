@@ -7,16 +7,17 @@
 // otherwise Timer3 would never get to its 6000 ms tick.
 #include "runtime/runtime.h"
 #include "screens/assets.h"
+#include "screens/colors.h"
 #include "screens/screens.h"
 
 namespace valdrin::screens {
+
+using namespace colors;
 
 namespace {
 
 // How far the flying saucer moves right on each tick of Timer1.
 constexpr Twips kFlightStep = 111;
-
-constexpr Color kGreen = 0x0000FF00;
 
 void INTRO_Timer1_Timer(Runtime& rt)
 {

@@ -4,9 +4,12 @@
 #include "runtime/runtime.h"
 #include "runtime/sound.h"
 #include "screens/assets.h"
+#include "screens/colors.h"
 #include "screens/screens.h"
 
 namespace valdrin::screens {
+
+using namespace colors;
 
 namespace {
 
@@ -15,9 +18,6 @@ void autodestruction_Form_Load(Runtime& rt) { PlaySound(rt, "autodestruction", "
 void autodestruction_Form_Unload(Runtime& rt) { CloseSound(rt, "autodestruction", "MMControl2"); }
 
 void autodestruction_Timer1_Timer(Runtime& rt) { rt.unload("autodestruction"); }
-
-constexpr Color kWhite = 0x00FFFFFF;
-constexpr Color kRed = 0x000000FF;
 
 } // namespace
 

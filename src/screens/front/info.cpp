@@ -3,11 +3,14 @@
 // address and, six seconds later, its e-mail line.
 #include "runtime/runtime.h"
 #include "screens/assets.h"
+#include "screens/colors.h"
 #include "screens/screens.h"
 
 #include <string>
 
 namespace valdrin::screens {
+
+using namespace colors;
 
 namespace {
 
@@ -23,9 +26,6 @@ constexpr const char* kOptionsPrompt
 
 // How far the credits move up on each tick of Timer1.
 constexpr Twips kScrollStep = 61;
-
-constexpr Color kGreen = 0x0000FF00;
-constexpr Color kCyan = 0x00FFFF00;
 
 // "Credits". Pressing it again changes nothing: both timers already run and
 // keep their schedules.

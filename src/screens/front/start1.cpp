@@ -2,9 +2,12 @@
 // then the main menu.
 #include "runtime/runtime.h"
 #include "screens/assets.h"
+#include "screens/colors.h"
 #include "screens/screens.h"
 
 namespace valdrin::screens {
+
+using namespace colors;
 
 namespace {
 
@@ -13,9 +16,6 @@ void start1_Timer1_Timer(Runtime& rt)
     rt.unload("start1");
     rt.show("Menu");
 }
-
-constexpr Color kRed = 0x000000FF;
-constexpr Color kGreen = 0x0000FF00;
 
 } // namespace
 

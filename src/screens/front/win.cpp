@@ -2,10 +2,13 @@
 // five worlds on the hub again for another round; nothing else changes there.
 #include "runtime/runtime.h"
 #include "screens/assets.h"
+#include "screens/colors.h"
 #include "screens/front/endings.h"
 #include "screens/screens.h"
 
 namespace valdrin::screens {
+
+using namespace colors;
 
 namespace {
 
@@ -16,10 +19,6 @@ void win_Image2_Click(Runtime& rt)
     rt.unload("win");
     reopen_the_worlds(rt);
 }
-
-constexpr Color kWhite = 0x00FFFFFF;
-constexpr Color kMagenta = 0x00FF00FF;
-constexpr Color kLightGreen = 0x0080FF80;
 
 } // namespace
 

@@ -9,6 +9,7 @@
 // matches.
 #include "runtime/runtime.h"
 #include "screens/assets.h"
+#include "screens/colors.h"
 #include "screens/screens.h"
 
 #include <algorithm>
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace valdrin::screens {
+
+using namespace colors;
 
 namespace {
 
@@ -75,8 +78,6 @@ void Pass_Timer1_Timer(Runtime& rt)
 
 // "Exit"
 void Pass_Command1_Click(Runtime& rt) { rt.unload("Pass"); }
-
-constexpr Color kBlue = 0x00FF0000;
 
 } // namespace
 

@@ -6,9 +6,12 @@
 #include "runtime/runtime.h"
 #include "runtime/sound.h"
 #include "screens/assets.h"
+#include "screens/colors.h"
 #include "screens/screens.h"
 
 namespace valdrin::screens {
+
+using namespace colors;
 
 namespace {
 
@@ -92,11 +95,6 @@ void vyber_Timer4_Timer(Runtime& rt)
     hub(rt, "Image2").set_visible(true);
     hub(rt, "Image2").set_enabled(true);
 }
-
-constexpr Color kWhite = 0x00FFFFFF;
-constexpr Color kRed = 0x000000FF;
-constexpr Color kGreen = 0x0000FF00;
-constexpr Color kBlue = 0x00FF0000;
 
 } // namespace
 

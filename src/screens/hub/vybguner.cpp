@@ -4,6 +4,7 @@
 #include "runtime/runtime.h"
 #include "runtime/sound.h"
 #include "screens/assets.h"
+#include "screens/colors.h"
 #include "screens/screens.h"
 
 #include <span>
@@ -11,6 +12,8 @@
 #include <string_view>
 
 namespace valdrin::screens {
+
+using namespace colors;
 
 namespace {
 
@@ -78,8 +81,6 @@ void vybguner_Command5_Click(Runtime& rt)
 
 // "Password": opens over the gun screen, which stays usable.
 void vybguner_Command6_Click(Runtime& rt) { rt.show("Pass"); }
-
-constexpr Color kWhite = 0x00FFFFFF;
 
 } // namespace
 

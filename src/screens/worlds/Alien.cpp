@@ -1,15 +1,14 @@
 // Alien, the model world: one-eyed aliens on a purple field.
 #include "screens/assets.h"
+#include "screens/colors.h"
 #include "screens/screens.h"
 #include "screens/worlds/world_screen.h"
 
 namespace valdrin::screens {
 
-namespace {
+using namespace colors;
 
-constexpr Color kPurple = 0x00C000C0;
-constexpr Color kBlue = 0x00FF0000;
-constexpr Color kGreen = 0x0000FF00;
+namespace {
 
 constexpr WorldProfile kAlien {
     .screen = "Alien",

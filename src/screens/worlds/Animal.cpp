@@ -1,16 +1,15 @@
 // Animal: boars, bats and wolves on a green field, three pictures in turn,
 // each shown at 48 x 48.
 #include "screens/assets.h"
+#include "screens/colors.h"
 #include "screens/screens.h"
 #include "screens/worlds/world_screen.h"
 
 namespace valdrin::screens {
 
-namespace {
+using namespace colors;
 
-constexpr Color kGreen = 0x0000C000;
-constexpr Color kBlue = 0x00FF0000;
-constexpr Color kBlack = 0x00000000;
+namespace {
 
 constexpr std::string_view kBoar = pictures::kAnimalCreatureA;
 constexpr std::string_view kBat = pictures::kAnimalCreatureB;
@@ -21,7 +20,7 @@ constexpr WorldProfile kAnimal {
     .hub_button = "Command5",
     .applause_notify = true,
     .title = "VALDRIN - ANIMAL WORLD",
-    .back_color = kGreen,
+    .back_color = kDarkGreen,
     .creature_pictures = { kBoar, kBat, kWolf, kBoar, kBat, kWolf, kBoar, kBat,
         kWolf, kBoar, kBat, kBat, kWolf, kBoar, kBat, kWolf },
     .creature_size = 720,

@@ -1,23 +1,22 @@
 // forest: walking mushrooms on a green field, at the animals' spots but at
 // the usual creature size.
 #include "screens/assets.h"
+#include "screens/colors.h"
 #include "screens/screens.h"
 #include "screens/worlds/world_screen.h"
 
 namespace valdrin::screens {
 
-namespace {
+using namespace colors;
 
-constexpr Color kGreen = 0x0000C000;
-constexpr Color kBlue = 0x00FF0000;
-constexpr Color kBlack = 0x00000000;
+namespace {
 
 constexpr WorldProfile kForest {
     .screen = "forest",
     .hub_button = "Command3",
     .applause_notify = true,
     .title = "Valdrin - Forest World",
-    .back_color = kGreen,
+    .back_color = kDarkGreen,
     .creature_pictures = on_every_spot(pictures::kForestCreature),
     .creature_size = 480,
     .spots = { {

@@ -1,16 +1,15 @@
 // swamp: bog toads on a grey field, where the aliens' world has its spots;
 // only its buttons sit a little further right.
 #include "screens/assets.h"
+#include "screens/colors.h"
 #include "screens/screens.h"
 #include "screens/worlds/world_screen.h"
 
 namespace valdrin::screens {
 
-namespace {
+using namespace colors;
 
-constexpr Color kGrey = 0x00808080;
-constexpr Color kBlue = 0x00FF0000;
-constexpr Color kGreen = 0x0000FF00;
+namespace {
 
 constexpr WorldProfile kSwamp {
     .screen = "swamp",

@@ -1,16 +1,15 @@
 // water: crab-fish on a deep blue field. Its message line sits higher than
 // in the other worlds and its self-destruction button is taller.
 #include "screens/assets.h"
+#include "screens/colors.h"
 #include "screens/screens.h"
 #include "screens/worlds/world_screen.h"
 
 namespace valdrin::screens {
 
-namespace {
+using namespace colors;
 
-constexpr Color kBlue = 0x00FF0000;
-constexpr Color kRed = 0x000000FF;
-constexpr Color kBlack = 0x00000000;
+namespace {
 
 constexpr WorldProfile kWater {
     .screen = "water",

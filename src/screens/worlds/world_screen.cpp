@@ -2,11 +2,14 @@
 
 #include "runtime/sound.h"
 #include "screens/assets.h"
+#include "screens/colors.h"
 
 #include <cassert>
 #include <string>
 
 namespace valdrin::screens {
+
+using namespace colors;
 
 namespace {
 
@@ -27,8 +30,6 @@ constexpr std::string_view kStartSound = "16.wav";
 constexpr std::string_view kApplause = "applause.wav";
 constexpr std::string_view kDefeatSound = "offworldact.wav";
 
-constexpr Color kRed = 0x000000FF;
-constexpr Color kGreen = 0x0000FF00;
 constexpr float kMessagePoints = 36.0f;
 constexpr float kPanelPoints = 21.75f;
 constexpr float kButtonPoints = 11.25f;
