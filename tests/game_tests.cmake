@@ -1,3 +1,20 @@
+# The ways the game's tests are added, shared by every folder of tests.
+
+# add_screen_test(NAME SOURCE...): unit tests of the screens on the headless
+# back end.
+function(add_screen_test name)
+    add_executable(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE valdrin_headless valdrin_screens GTest::gtest_main)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
+endfunction()
+
+# add_x_test(NAME COMMAND [ARG...]): COMMAND on a private X server of its own
+# (tests/sdl/with-xvfb.sh), every wait inside bounded.
+function(add_x_test name command)
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/sdl/with-xvfb.sh ${command} ${ARGN})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 120)
+endfunction()
+
 # add_snapshot_table(REFERENCES_TARGET): one ctest snapshot.NAME for each row
 # of the calling folder's snapshots.txt, drawn by valdrin-snapshot and
 # compared with the folder's reference/NAME.png, and a target that rewrites
