@@ -1,13 +1,12 @@
 #include "pictures.h"
 
+#include "file_bytes.h"
 #include "gif_decoder.h"
 
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <tuple>
@@ -209,31 +208,10 @@ std::optional<Picture> decode_picture(std::span<const unsigned char> bytes, int 
 
 std::optional<std::vector<unsigned char>> read_file(const std::string& path, std::string* why)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::exists(status))
-        return std::nullopt;
-    const auto refuse = [&](std::string reason) -> std::optional<std::vector<unsigned char>> {
-        if (why)
-            *why = std::move(reason);
-        return std::nullopt;
-    };
-    // A folder, a pipe or a device under a picture's name is not one, and
-    // reading a pipe would wait for ever.
-    if (!fs::is_regular_file(status))
-        return refuse("not a file");
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec)
-        return refuse(ec.message());
-    if (size > kLargestPictureFile)
-        return refuse("a file of " + std::to_string(size) + " bytes is no picture of the game's");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return refuse("cannot be read");
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    std::string reason;
+    auto bytes = read_file_bytes(path, kLargestPictureFile, reason);
+    if (why)
+        *why = reason;
     return bytes;
 }
 

@@ -1,5 +1,7 @@
 #include "mixer.h"
 
+#include "file_bytes.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -34,23 +36,6 @@ bool readable(const std::string& path)
 {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec) && std::ifstream(path, std::ios::binary).good();
-}
-
-bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error)
-{
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > kLargestFile) {
-        error = ec ? ec.message() : "far too large for a sound";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    bytes.resize(std::size_t(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) {
-        error = "cannot be read";
-        return false;
-    }
-    return true;
 }
 
 bool has_extension(std::string_view file, std::string_view ext)
@@ -166,12 +151,13 @@ AudioDevice::SoundId Mixer::open(const std::string& file, std::string_view devic
         report(file, "the sound file '" + file + "' is missing (looked in " + where + "); it stays silent");
         return 0;
     }
-    std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!read_file(path, bytes, error)) {
+    const auto read = read_file_bytes(path, kLargestFile, error);
+    if (!read) {
         report(file, "cannot play the sound file '" + path + "' (" + error + "); it stays silent");
         return 0;
     }
+    const std::vector<std::uint8_t>& bytes = *read;
 
     Sound sound { .id = m_next_id };
     const bool midi = starts_with(bytes, "MThd") || has_extension(file, ".mid") || has_extension(file, ".midi")
