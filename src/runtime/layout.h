@@ -10,6 +10,7 @@
 #include "types.h"
 #include "widget.h"
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +24,9 @@ enum class Event { Click, MouseMove, Timer, Load, Unload };
 
 std::string_view to_string(Event event);
 
-using Handler = void (*)(Runtime&);
+// What runs for one event of one widget. It may capture, so that an engine
+// can bind the same handlers for each screen it drives.
+using Handler = std::function<void(Runtime&)>;
 
 // The widget name of the screen's own events (Load and Unload).
 inline constexpr std::string_view kForm = "Form";

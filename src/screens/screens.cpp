@@ -6,25 +6,9 @@ const ScreenCatalog& game_catalog()
 {
     static const ScreenCatalog catalog = [] {
         ScreenCatalog c;
-        for (const ScreenDefinition* def : {
-                 &start1(),
-                 &Menu(),
-                 &info(),
-                 &INTRO(),
-                 &autodestruction(),
-                 &win(),
-                 &Failed(),
-                 &vyber(),
-                 &vybguner(),
-                 &difficult(),
-                 &Pass(),
-                 &Alien(),
-                 &water(),
-                 &Animal(),
-                 &swamp(),
-                 &forest(),
-             })
-            c.add(*def);
+#define VALDRIN_ADD_SCREEN(name) c.add(name());
+        VALDRIN_SCREENS(VALDRIN_ADD_SCREEN)
+#undef VALDRIN_ADD_SCREEN
         return c;
     }();
     return catalog;

@@ -1,30 +1,37 @@
-// Every screen the game is built from. Each screen file defines its layout
-// and handlers and exports one definition here.
+// Every screen the game is built from. A screen is one file under
+// src/screens that defines `const ScreenDefinition& NAME()` (its layout
+// beside its handlers) and one line in this list; the build picks up the file.
 #pragma once
 
 #include "runtime/catalog.h"
 #include "runtime/layout.h"
 
+// SCREEN(name) once for each screen, in the order the player meets them.
+#define VALDRIN_SCREENS(SCREEN) \
+    SCREEN(start1) \
+    SCREEN(Menu) \
+    SCREEN(info) \
+    SCREEN(INTRO) \
+    SCREEN(autodestruction) \
+    SCREEN(win) \
+    SCREEN(Failed) \
+    SCREEN(vyber) \
+    SCREEN(vybguner) \
+    SCREEN(difficult) \
+    SCREEN(Pass) \
+    SCREEN(Alien) \
+    SCREEN(water) \
+    SCREEN(Animal) \
+    SCREEN(swamp) \
+    SCREEN(forest) \
+
 namespace valdrin::screens {
 
-const ScreenDefinition& start1();
-const ScreenDefinition& Menu();
-const ScreenDefinition& info();
-const ScreenDefinition& INTRO();
-const ScreenDefinition& autodestruction();
-const ScreenDefinition& win();
-const ScreenDefinition& Failed();
-const ScreenDefinition& vyber();
-const ScreenDefinition& vybguner();
-const ScreenDefinition& difficult();
-const ScreenDefinition& Pass();
-const ScreenDefinition& Alien();
-const ScreenDefinition& water();
-const ScreenDefinition& Animal();
-const ScreenDefinition& swamp();
-const ScreenDefinition& forest();
+#define VALDRIN_DECLARE_SCREEN(name) const ScreenDefinition& name();
+VALDRIN_SCREENS(VALDRIN_DECLARE_SCREEN)
+#undef VALDRIN_DECLARE_SCREEN
 
-// The catalogue of every screen built so far, checked.
+// The catalogue of every screen in the list, checked.
 const ScreenCatalog& game_catalog();
 
 } // namespace valdrin::screens

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "runtime/runtime.h"
+#include "screens/worlds/world_list.h"
 
 #include <string_view>
 
@@ -14,21 +15,11 @@ namespace valdrin::screens {
 // back.
 inline void reopen_the_worlds(Runtime& rt)
 {
-    struct Reopened {
-        std::string_view button;
-        std::string_view caption;
-    };
-    static constexpr Reopened kWorlds[] = {
-        { "Command1", "ALIEN" },
-        { "Command2", "WATER" },
-        { "Command3", "FOREST" },
-        { "Command4", "SWAMP" },
-        { "Command5", "ANIMAL" },
-    };
-    for (const auto& [button, caption] : kWorlds) {
-        WidgetRef world = rt.widget("vyber", button);
-        world.set_enabled(true);
-        world.set_caption(caption);
+    static constexpr auto kButtons = hub_order();
+    for (const WorldEntry& world : kButtons) {
+        WidgetRef button = rt.widget("vyber", world.hub_button);
+        button.set_enabled(true);
+        button.set_caption(world.hub_caption);
     }
 }
 

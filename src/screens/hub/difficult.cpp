@@ -4,6 +4,7 @@
 #include "runtime/runtime.h"
 #include "screens/assets.h"
 #include "screens/screens.h"
+#include "screens/worlds/world_list.h"
 
 #include <string>
 #include <string_view>
@@ -23,8 +24,8 @@ void choose(Runtime& rt, int limit)
 {
     rt.unload("difficult");
     rt.show("vybguner");
-    for (const std::string_view world : { "Alien", "water", "Animal", "swamp", "forest" })
-        rt.widget(world, "Timer1").set_interval(limit);
+    for (const WorldEntry& world : kWorlds)
+        rt.widget(world.screen, "Timer1").set_interval(limit);
 }
 
 // "EASY"

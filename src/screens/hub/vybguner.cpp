@@ -6,6 +6,7 @@
 #include "screens/assets.h"
 #include "screens/colors.h"
 #include "screens/screens.h"
+#include "screens/worlds/world_list.h"
 
 #include <span>
 #include <string>
@@ -25,17 +26,15 @@ constexpr std::string_view kGunZefgunJ = "gun_zefgun_j.bmp";   // 131 x 50
 constexpr std::string_view kExplore = "EXPLORE.cur";           // 32 x 32, hot spot 16, 16
 constexpr std::string_view kZamer = "zamer1.cur";              // 24 x 24, hot spot 11, 11
 
-// Every world screen, in the order the guns write to them.
-constexpr std::string_view kAllWorlds[] = { "Alien", "water", "Animal", "swamp", "forest" };
 // ZEFGUN - J 11 reaches only these three; swamp and forest keep their pointer.
-constexpr std::string_view kJ11Worlds[] = { "Alien", "water", "Animal" };
+constexpr WorldEntry kJ11Worlds[] = { world_entry("Alien"), world_entry("water"), world_entry("Animal") };
 
 // Each world gets a picture of its own, loaded afresh from the file.
-void arm_worlds(Runtime& rt, std::span<const std::string_view> worlds, std::string_view file)
+void arm_worlds(Runtime& rt, std::span<const WorldEntry> worlds, std::string_view file)
 {
     const std::string name(file);
-    for (const std::string_view world : worlds)
-        rt.set_pointer_from_file(world, name);
+    for (const WorldEntry& world : worlds)
+        rt.set_pointer_from_file(world.screen, name);
 }
 
 void vybguner_Form_Load(Runtime& rt) { PlaySound(rt, "vybguner", "MMControl1", "pal01.wav", true); }
@@ -54,7 +53,7 @@ void vybguner_Command2_Click(Runtime& rt)
 {
     rt.unload("vybguner");
     rt.show("vyber");
-    arm_worlds(rt, kAllWorlds, kExplore);
+    arm_worlds(rt, kWorlds, kExplore);
 }
 
 // "ZEFGUN - J 11"

@@ -11,8 +11,7 @@ using namespace colors;
 namespace {
 
 constexpr WorldProfile kAlien {
-    .screen = "Alien",
-    .hub_button = "Command1",
+    .world = world_entry("Alien"),
     .applause_notify = false,
     .title = "",
     .back_color = kPurple,
@@ -46,70 +45,12 @@ constexpr WorldProfile kAlien {
     .line_color = kGreen,
 };
 
-// The engine's handlers under Alien's names.
-WorldScreen world(Runtime& rt) { return { rt, kAlien }; }
-
-void Alien_Command2_Click(Runtime& rt) { world(rt).start(); }
-void Alien_Image1_Click(Runtime& rt) { world(rt).kill(1); }
-void Alien_Image2_Click(Runtime& rt) { world(rt).kill(2); }
-void Alien_Image3_Click(Runtime& rt) { world(rt).kill(3); }
-void Alien_Image4_Click(Runtime& rt) { world(rt).kill(4); }
-void Alien_Image5_Click(Runtime& rt) { world(rt).kill(5); }
-void Alien_Image6_Click(Runtime& rt) { world(rt).kill(6); }
-void Alien_Image7_Click(Runtime& rt) { world(rt).kill(7); }
-void Alien_Image8_Click(Runtime& rt) { world(rt).kill(8); }
-void Alien_Image9_Click(Runtime& rt) { world(rt).kill(9); }
-void Alien_Image10_Click(Runtime& rt) { world(rt).kill(10); }
-void Alien_Image11_Click(Runtime& rt) { world(rt).kill(11); }
-void Alien_Image12_Click(Runtime& rt) { world(rt).kill(12); }
-void Alien_Image13_Click(Runtime& rt) { world(rt).kill(13); }
-void Alien_Image14_Click(Runtime& rt) { world(rt).kill(14); }
-void Alien_Image15_Click(Runtime& rt) { world(rt).release_flyer(); }
-void Alien_Image16_Click(Runtime& rt) { world(rt).catch_flyer(); }
-void Alien_Timer1_Timer(Runtime& rt) { world(rt).creature_missed(); }
-void Alien_Timer5_Timer(Runtime& rt) { world(rt).flight_step(); }
-void Alien_Timer6_Timer(Runtime& rt) { world(rt).flyer_escaped(); }
-void Alien_Command1_Click(Runtime& rt) { world(rt).arm_self_destruction(); }
-void Alien_Timer2_Timer(Runtime& rt) { world(rt).countdown_two(); }
-void Alien_Timer3_Timer(Runtime& rt) { world(rt).countdown_one(); }
-void Alien_Timer4_Timer(Runtime& rt) { world(rt).self_destruct(); }
-void Alien_Command3_Click(Runtime& rt) { world(rt).give_up(); }
-void Alien_Command4_Click(Runtime& rt) { world(rt).complete(); }
-void Alien_Form_Unload(Runtime& rt) { world(rt).close_players(); }
 
 } // namespace
 
 const ScreenDefinition& Alien()
 {
-    static const ScreenDefinition definition = world_definition(kAlien, {
-        { "Command2", Event::Click, &Alien_Command2_Click },
-        { "Image1", Event::Click, &Alien_Image1_Click },
-        { "Image2", Event::Click, &Alien_Image2_Click },
-        { "Image3", Event::Click, &Alien_Image3_Click },
-        { "Image4", Event::Click, &Alien_Image4_Click },
-        { "Image5", Event::Click, &Alien_Image5_Click },
-        { "Image6", Event::Click, &Alien_Image6_Click },
-        { "Image7", Event::Click, &Alien_Image7_Click },
-        { "Image8", Event::Click, &Alien_Image8_Click },
-        { "Image9", Event::Click, &Alien_Image9_Click },
-        { "Image10", Event::Click, &Alien_Image10_Click },
-        { "Image11", Event::Click, &Alien_Image11_Click },
-        { "Image12", Event::Click, &Alien_Image12_Click },
-        { "Image13", Event::Click, &Alien_Image13_Click },
-        { "Image14", Event::Click, &Alien_Image14_Click },
-        { "Image15", Event::Click, &Alien_Image15_Click },
-        { "Image16", Event::Click, &Alien_Image16_Click },
-        { "Timer1", Event::Timer, &Alien_Timer1_Timer },
-        { "Timer5", Event::Timer, &Alien_Timer5_Timer },
-        { "Timer6", Event::Timer, &Alien_Timer6_Timer },
-        { "Command1", Event::Click, &Alien_Command1_Click },
-        { "Timer2", Event::Timer, &Alien_Timer2_Timer },
-        { "Timer3", Event::Timer, &Alien_Timer3_Timer },
-        { "Timer4", Event::Timer, &Alien_Timer4_Timer },
-        { "Command3", Event::Click, &Alien_Command3_Click },
-        { "Command4", Event::Click, &Alien_Command4_Click },
-        { kForm, Event::Unload, &Alien_Form_Unload },
-    });
+    static const ScreenDefinition definition = world_definition(kAlien);
     return definition;
 }
 

@@ -16,8 +16,7 @@ constexpr std::string_view kBat = pictures::kAnimalCreatureB;
 constexpr std::string_view kWolf = pictures::kAnimalCreatureC;
 
 constexpr WorldProfile kAnimal {
-    .screen = "Animal",
-    .hub_button = "Command5",
+    .world = world_entry("Animal"),
     .applause_notify = true,
     .title = "VALDRIN - ANIMAL WORLD",
     .back_color = kDarkGreen,
@@ -52,70 +51,12 @@ constexpr WorldProfile kAnimal {
     .line_color = kBlack,
 };
 
-// The engine's handlers under Animal's names.
-WorldScreen world(Runtime& rt) { return { rt, kAnimal }; }
-
-void Animal_Command2_Click(Runtime& rt) { world(rt).start(); }
-void Animal_Image1_Click(Runtime& rt) { world(rt).kill(1); }
-void Animal_Image2_Click(Runtime& rt) { world(rt).kill(2); }
-void Animal_Image3_Click(Runtime& rt) { world(rt).kill(3); }
-void Animal_Image4_Click(Runtime& rt) { world(rt).kill(4); }
-void Animal_Image5_Click(Runtime& rt) { world(rt).kill(5); }
-void Animal_Image6_Click(Runtime& rt) { world(rt).kill(6); }
-void Animal_Image7_Click(Runtime& rt) { world(rt).kill(7); }
-void Animal_Image8_Click(Runtime& rt) { world(rt).kill(8); }
-void Animal_Image9_Click(Runtime& rt) { world(rt).kill(9); }
-void Animal_Image10_Click(Runtime& rt) { world(rt).kill(10); }
-void Animal_Image11_Click(Runtime& rt) { world(rt).kill(11); }
-void Animal_Image12_Click(Runtime& rt) { world(rt).kill(12); }
-void Animal_Image13_Click(Runtime& rt) { world(rt).kill(13); }
-void Animal_Image14_Click(Runtime& rt) { world(rt).kill(14); }
-void Animal_Image15_Click(Runtime& rt) { world(rt).release_flyer(); }
-void Animal_Image16_Click(Runtime& rt) { world(rt).catch_flyer(); }
-void Animal_Timer1_Timer(Runtime& rt) { world(rt).creature_missed(); }
-void Animal_Timer5_Timer(Runtime& rt) { world(rt).flight_step(); }
-void Animal_Timer6_Timer(Runtime& rt) { world(rt).flyer_escaped(); }
-void Animal_Command1_Click(Runtime& rt) { world(rt).arm_self_destruction(); }
-void Animal_Timer2_Timer(Runtime& rt) { world(rt).countdown_two(); }
-void Animal_Timer3_Timer(Runtime& rt) { world(rt).countdown_one(); }
-void Animal_Timer4_Timer(Runtime& rt) { world(rt).self_destruct(); }
-void Animal_Command3_Click(Runtime& rt) { world(rt).give_up(); }
-void Animal_Command4_Click(Runtime& rt) { world(rt).complete(); }
-void Animal_Form_Unload(Runtime& rt) { world(rt).close_players(); }
 
 } // namespace
 
 const ScreenDefinition& Animal()
 {
-    static const ScreenDefinition definition = world_definition(kAnimal, {
-        { "Command2", Event::Click, &Animal_Command2_Click },
-        { "Image1", Event::Click, &Animal_Image1_Click },
-        { "Image2", Event::Click, &Animal_Image2_Click },
-        { "Image3", Event::Click, &Animal_Image3_Click },
-        { "Image4", Event::Click, &Animal_Image4_Click },
-        { "Image5", Event::Click, &Animal_Image5_Click },
-        { "Image6", Event::Click, &Animal_Image6_Click },
-        { "Image7", Event::Click, &Animal_Image7_Click },
-        { "Image8", Event::Click, &Animal_Image8_Click },
-        { "Image9", Event::Click, &Animal_Image9_Click },
-        { "Image10", Event::Click, &Animal_Image10_Click },
-        { "Image11", Event::Click, &Animal_Image11_Click },
-        { "Image12", Event::Click, &Animal_Image12_Click },
-        { "Image13", Event::Click, &Animal_Image13_Click },
-        { "Image14", Event::Click, &Animal_Image14_Click },
-        { "Image15", Event::Click, &Animal_Image15_Click },
-        { "Image16", Event::Click, &Animal_Image16_Click },
-        { "Timer1", Event::Timer, &Animal_Timer1_Timer },
-        { "Timer5", Event::Timer, &Animal_Timer5_Timer },
-        { "Timer6", Event::Timer, &Animal_Timer6_Timer },
-        { "Command1", Event::Click, &Animal_Command1_Click },
-        { "Timer2", Event::Timer, &Animal_Timer2_Timer },
-        { "Timer3", Event::Timer, &Animal_Timer3_Timer },
-        { "Timer4", Event::Timer, &Animal_Timer4_Timer },
-        { "Command3", Event::Click, &Animal_Command3_Click },
-        { "Command4", Event::Click, &Animal_Command4_Click },
-        { kForm, Event::Unload, &Animal_Form_Unload },
-    });
+    static const ScreenDefinition definition = world_definition(kAnimal);
     return definition;
 }
 

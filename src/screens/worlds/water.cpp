@@ -12,8 +12,7 @@ using namespace colors;
 namespace {
 
 constexpr WorldProfile kWater {
-    .screen = "water",
-    .hub_button = "Command2",
+    .world = world_entry("water"),
     .applause_notify = true,
     .title = "Form1",
     .back_color = kBlue,
@@ -47,70 +46,12 @@ constexpr WorldProfile kWater {
     .line_color = kBlack,
 };
 
-// The engine's handlers under water's names.
-WorldScreen world(Runtime& rt) { return { rt, kWater }; }
-
-void water_Command2_Click(Runtime& rt) { world(rt).start(); }
-void water_Image1_Click(Runtime& rt) { world(rt).kill(1); }
-void water_Image2_Click(Runtime& rt) { world(rt).kill(2); }
-void water_Image3_Click(Runtime& rt) { world(rt).kill(3); }
-void water_Image4_Click(Runtime& rt) { world(rt).kill(4); }
-void water_Image5_Click(Runtime& rt) { world(rt).kill(5); }
-void water_Image6_Click(Runtime& rt) { world(rt).kill(6); }
-void water_Image7_Click(Runtime& rt) { world(rt).kill(7); }
-void water_Image8_Click(Runtime& rt) { world(rt).kill(8); }
-void water_Image9_Click(Runtime& rt) { world(rt).kill(9); }
-void water_Image10_Click(Runtime& rt) { world(rt).kill(10); }
-void water_Image11_Click(Runtime& rt) { world(rt).kill(11); }
-void water_Image12_Click(Runtime& rt) { world(rt).kill(12); }
-void water_Image13_Click(Runtime& rt) { world(rt).kill(13); }
-void water_Image14_Click(Runtime& rt) { world(rt).kill(14); }
-void water_Image15_Click(Runtime& rt) { world(rt).release_flyer(); }
-void water_Image16_Click(Runtime& rt) { world(rt).catch_flyer(); }
-void water_Timer1_Timer(Runtime& rt) { world(rt).creature_missed(); }
-void water_Timer5_Timer(Runtime& rt) { world(rt).flight_step(); }
-void water_Timer6_Timer(Runtime& rt) { world(rt).flyer_escaped(); }
-void water_Command1_Click(Runtime& rt) { world(rt).arm_self_destruction(); }
-void water_Timer2_Timer(Runtime& rt) { world(rt).countdown_two(); }
-void water_Timer3_Timer(Runtime& rt) { world(rt).countdown_one(); }
-void water_Timer4_Timer(Runtime& rt) { world(rt).self_destruct(); }
-void water_Command3_Click(Runtime& rt) { world(rt).give_up(); }
-void water_Command4_Click(Runtime& rt) { world(rt).complete(); }
-void water_Form_Unload(Runtime& rt) { world(rt).close_players(); }
 
 } // namespace
 
 const ScreenDefinition& water()
 {
-    static const ScreenDefinition definition = world_definition(kWater, {
-        { "Command2", Event::Click, &water_Command2_Click },
-        { "Image1", Event::Click, &water_Image1_Click },
-        { "Image2", Event::Click, &water_Image2_Click },
-        { "Image3", Event::Click, &water_Image3_Click },
-        { "Image4", Event::Click, &water_Image4_Click },
-        { "Image5", Event::Click, &water_Image5_Click },
-        { "Image6", Event::Click, &water_Image6_Click },
-        { "Image7", Event::Click, &water_Image7_Click },
-        { "Image8", Event::Click, &water_Image8_Click },
-        { "Image9", Event::Click, &water_Image9_Click },
-        { "Image10", Event::Click, &water_Image10_Click },
-        { "Image11", Event::Click, &water_Image11_Click },
-        { "Image12", Event::Click, &water_Image12_Click },
-        { "Image13", Event::Click, &water_Image13_Click },
-        { "Image14", Event::Click, &water_Image14_Click },
-        { "Image15", Event::Click, &water_Image15_Click },
-        { "Image16", Event::Click, &water_Image16_Click },
-        { "Timer1", Event::Timer, &water_Timer1_Timer },
-        { "Timer5", Event::Timer, &water_Timer5_Timer },
-        { "Timer6", Event::Timer, &water_Timer6_Timer },
-        { "Command1", Event::Click, &water_Command1_Click },
-        { "Timer2", Event::Timer, &water_Timer2_Timer },
-        { "Timer3", Event::Timer, &water_Timer3_Timer },
-        { "Timer4", Event::Timer, &water_Timer4_Timer },
-        { "Command3", Event::Click, &water_Command3_Click },
-        { "Command4", Event::Click, &water_Command4_Click },
-        { kForm, Event::Unload, &water_Form_Unload },
-    });
+    static const ScreenDefinition definition = world_definition(kWater);
     return definition;
 }
 

@@ -36,7 +36,40 @@ constexpr float kButtonPoints = 11.25f;
 
 } // namespace
 
-ScreenDefinition world_definition(const WorldProfile& w, std::vector<HandlerBinding> handlers)
+namespace {
+
+// The engine's 27 handlers under one world's widget names, in the order of
+// the round.
+std::vector<HandlerBinding> world_handlers(const WorldProfile& profile)
+{
+    const auto on = [&profile](void (WorldScreen::*job)()) {
+        return [&profile, job](Runtime& rt) { (WorldScreen(rt, profile).*job)(); };
+    };
+    std::vector<HandlerBinding> handlers { { "Command2", Event::Click, on(&WorldScreen::start) } };
+    for (int n = 1; n < kCreatures - 1; ++n)
+        handlers.push_back({ kSpotNames[n - 1], Event::Click,
+            [&profile, n](Runtime& rt) { WorldScreen(rt, profile).kill(n); } });
+    for (HandlerBinding binding : std::initializer_list<HandlerBinding> {
+             { "Image15", Event::Click, on(&WorldScreen::release_flyer) },
+             { "Image16", Event::Click, on(&WorldScreen::catch_flyer) },
+             { "Timer1", Event::Timer, on(&WorldScreen::creature_missed) },
+             { "Timer5", Event::Timer, on(&WorldScreen::flight_step) },
+             { "Timer6", Event::Timer, on(&WorldScreen::flyer_escaped) },
+             { "Command1", Event::Click, on(&WorldScreen::arm_self_destruction) },
+             { "Timer2", Event::Timer, on(&WorldScreen::countdown_two) },
+             { "Timer3", Event::Timer, on(&WorldScreen::countdown_one) },
+             { "Timer4", Event::Timer, on(&WorldScreen::self_destruct) },
+             { "Command3", Event::Click, on(&WorldScreen::give_up) },
+             { "Command4", Event::Click, on(&WorldScreen::complete) },
+             { kForm, Event::Unload, on(&WorldScreen::close_players) },
+         })
+        handlers.push_back(std::move(binding));
+    return handlers;
+}
+
+} // namespace
+
+ScreenDefinition world_definition(const WorldProfile& w)
 {
     const auto label = [&](std::string_view name, const WorldBox& box, std::string_view caption, Color fore,
                            float points, Alignment alignment) {
@@ -58,7 +91,7 @@ ScreenDefinition world_definition(const WorldProfile& w, std::vector<HandlerBind
     };
 
     ScreenDefinition def {
-        .name = w.screen,
+        .name = w.world.screen,
         .window = { .title = w.title, .border = Border::None, .width = 12000, .height = 9000,
             .back_color = w.back_color, .icon = pictures::kWindowIcon, .mouse_pointer = 99,
             .mouse_icon = pictures::kWorldCursor },
@@ -73,7 +106,7 @@ ScreenDefinition world_definition(const WorldProfile& w, std::vector<HandlerBind
                 { .x1 = w.line_from.left, .y1 = w.line_from.top, .x2 = w.line_to.left, .y2 = w.line_to.top,
                     .line_color = w.line_color } },
         },
-        .handlers = std::move(handlers),
+        .handlers = world_handlers(w),
     };
     // The creatures come after the labels so that they are drawn over them
     // and take the click wherever they are seen.
@@ -119,7 +152,7 @@ void WorldScreen::start()
     widget("Command2").set_visible(false);
     spot(1).set_visible(true);
     widget("Timer1").set_enabled(true);
-    PlaySound(m_rt, m_profile.screen, "MMControl2", kStartSound, false);
+    PlaySound(m_rt, screen(), "MMControl2", kStartSound, false);
 }
 
 void WorldScreen::kill(int n)
@@ -152,7 +185,7 @@ void WorldScreen::flight_step()
 
 void WorldScreen::catch_flyer()
 {
-    CloseSound(m_rt, m_profile.screen, "MMControl2");
+    CloseSound(m_rt, screen(), "MMControl2");
     widget("Timer1").set_enabled(false);
     spot(16).set_visible(false);
     count_kill();
@@ -161,7 +194,7 @@ void WorldScreen::catch_flyer()
     widget("Command3").set_visible(false);
     widget("Command4").set_visible(true);
     widget("Timer6").set_enabled(false);
-    PlaySound(m_rt, m_profile.screen, "MMControl1", kApplause, m_profile.applause_notify);
+    PlaySound(m_rt, screen(), "MMControl1", kApplause, m_profile.applause_notify);
 }
 
 void WorldScreen::show_defeat()
@@ -174,11 +207,11 @@ void WorldScreen::show_defeat()
 
 void WorldScreen::creature_missed()
 {
-    CloseSound(m_rt, m_profile.screen, "MMControl2");
+    CloseSound(m_rt, screen(), "MMControl2");
     show_defeat();
     for (int n = 1; n <= kCreatures; ++n)
         spot(n).set_visible(false);
-    PlaySound(m_rt, m_profile.screen, "MMControl3", kDefeatSound, false);
+    PlaySound(m_rt, screen(), "MMControl3", kDefeatSound, false);
 }
 
 void WorldScreen::flyer_escaped()
@@ -212,13 +245,13 @@ void WorldScreen::countdown_one()
 void WorldScreen::self_destruct()
 {
     // Nothing is paid or taken: the world stays open on the hub.
-    m_rt.unload(m_profile.screen);
+    m_rt.unload(screen());
     m_rt.show("autodestruction");
 }
 
 void WorldScreen::give_up()
 {
-    m_rt.unload(m_profile.screen);
+    m_rt.unload(screen());
     m_rt.show(kHub);
 }
 
@@ -227,18 +260,18 @@ void WorldScreen::complete()
     // Works in every state: the password screen can reveal the button
     // before the round has even started.
     m_rt.widget(kHub, kHubBalance).add(kCompletionBonus);
-    WidgetRef hub_button = m_rt.widget(kHub, m_profile.hub_button);
+    WidgetRef hub_button = m_rt.widget(kHub, m_profile.world.hub_button);
     hub_button.set_enabled(false);
     hub_button.set_caption("COMPLETE");
-    m_rt.unload(m_profile.screen);
+    m_rt.unload(screen());
     m_rt.show(kHub);
 }
 
 void WorldScreen::close_players()
 {
-    CloseSound(m_rt, m_profile.screen, "MMControl1");
-    CloseSound(m_rt, m_profile.screen, "MMControl2");
-    CloseSound(m_rt, m_profile.screen, "MMControl3");
+    CloseSound(m_rt, screen(), "MMControl1");
+    CloseSound(m_rt, screen(), "MMControl2");
+    CloseSound(m_rt, screen(), "MMControl3");
 }
 
 } // namespace valdrin::screens

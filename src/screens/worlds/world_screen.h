@@ -16,6 +16,7 @@
 
 #include "runtime/layout.h"
 #include "runtime/runtime.h"
+#include "screens/worlds/world_list.h"
 
 #include <array>
 #include <string_view>
@@ -40,8 +41,7 @@ struct WorldBox {
 // Everything in which one world differs from another: its name, the hub
 // button it marks, the notify flag of its applause and its layout.
 struct WorldProfile {
-    std::string_view screen;       // registry name, as other screens reach it
-    std::string_view hub_button;   // vyber's button that "COMPLETE" disables
+    WorldEntry world;              // the screen and its hub button
     bool applause_notify;
 
     std::string_view title;
@@ -83,9 +83,10 @@ inline constexpr int kCountdownStep = 1000;      // Timer2 to Timer4, ms
 inline constexpr int kCreditsPerKill = 21;
 inline constexpr int kCompletionBonus = 366;
 
-// The world's screen definition: its layout, built from the profile, with
-// the handler table the world's file binds.
-ScreenDefinition world_definition(const WorldProfile& profile, std::vector<HandlerBinding> handlers);
+// The world's screen definition: its layout, built from the profile, and the
+// engine's handlers bound under the world's names (`Alien_Image7_Click` is
+// `kill(7)` on Alien). The profile must outlive the definition.
+ScreenDefinition world_definition(const WorldProfile& profile);
 
 // One world screen as its handlers see it. Each operation is the whole job of
 // one handler.
@@ -113,7 +114,8 @@ public:
     void close_players();         // the screen unloads
 
 private:
-    WidgetRef widget(std::string_view name) { return m_rt.widget(m_profile.screen, name); }
+    std::string_view screen() const { return m_profile.world.screen; }
+    WidgetRef widget(std::string_view name) { return m_rt.widget(screen(), name); }
     WidgetRef spot(int n);
     void count_kill();
     void show_defeat();
