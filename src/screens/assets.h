@@ -21,5 +21,8 @@ inline constexpr std::string_view kAnimalCreatureB = "animal_creature_b.ico";  /
 inline constexpr std::string_view kAnimalCreatureC = "animal_creature_c.ico";  // 48 x 48, 32 x 32, 16 x 16
 inline constexpr std::string_view kWorldCursor = "world_cursor.cur";    // 32 x 32, hot spot 16, 14
 inline constexpr std::string_view kButtonContinue = "button_continue.jpg";  // 111 x 61
+inline constexpr std::string_view kButtonStart = "button_start.jpg";    // 111 x 61, reads Start
+inline constexpr std::string_view kButtonOk = "button_ok.jpg";          // 111 x 61, reads OK
+inline constexpr std::string_view kPointerTrefoil = "pointer_trefoil.ico";  // 32 x 32 pointer, the missions'
 
 } // namespace valdrin::screens::pictures
