@@ -16,6 +16,7 @@
 
 #include "catalog.h"
 #include "errors.h"
+#include "numeric_caption.h"
 #include "platform.h"
 #include "screen.h"
 #include "trace.h"
@@ -156,14 +157,19 @@ private:
     void create(const ScreenDefinition& definition);
     void destroy(std::string_view screen);
     void run_handler(Screen& screen, std::string_view widget, Event event);
-    template <typename Body> void dispatch(Body&& body);
+    // Runs `body` as one event, unless another event or a message box is
+    // running; then redraws what changed.
+    void dispatch(const std::function<void()>& body);
     void after_event();
+    void redraw_changed();
+    // Closes the screen's sounds and its window.
+    void dispose(Screen& screen);
     void finish_program();
     void report_missing_screen(std::string_view screen);
 
     void start_counting(Widget& timer);
     void written(const Screen& screen, const Widget& widget, std::string_view prop, std::string value,
-        bool raw = false);
+        Trace::Form form = Trace::Form::String);
     void trace(std::string_view ev, std::vector<Trace::Field> fields);
     void media_command(Screen& screen, Widget& player, std::string_view command);
     void edit_text(Screen& screen, Widget& box, Key key);
@@ -181,9 +187,5 @@ private:
     int m_modal_depth { 0 };
     bool m_ended { false };
 };
-
-// NumericCaption conversions, shared with tests.
-double parse_numeric_caption(std::string_view text);
-std::string format_numeric_caption(double value);
 
 } // namespace valdrin

@@ -1,10 +1,21 @@
 #include "trace.h"
 
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
 namespace valdrin {
+
+std::string twips_text(Twips v)
+{
+    if (v == std::floor(v) && std::fabs(v) < 1e9f)
+        return std::to_string(static_cast<long long>(v));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
 
 bool Trace::open(const std::string& path)
 {
@@ -56,7 +67,7 @@ void Trace::write(Millis t, std::string_view ev, const std::vector<Field>& field
         line += ',';
         line += json_quote(f.key);
         line += ':';
-        line += f.raw ? f.value : json_quote(f.value);
+        line += f.form == Form::Literal ? f.value : json_quote(f.value);
     }
     line += "}\n";
     if (std::fputs(line.c_str(), m_file) == EOF || std::fflush(m_file) == EOF) {

@@ -28,12 +28,13 @@ public:
 
     bool enabled() const { return m_file != nullptr; }
 
-    // A field's value is written as a JSON string unless it is marked raw
+    // How a field's value is written: as a JSON string, or as it stands
     // (numbers and booleans).
+    enum class Form { String, Literal };
     struct Field {
         std::string_view key;
         std::string value;
-        bool raw { false };
+        Form form { Form::String };
     };
     void write(Millis t, std::string_view ev, const std::vector<Field>& fields);
 

@@ -1,0 +1,42 @@
+#include "numeric_caption.h"
+
+#include "errors.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace valdrin {
+
+double parse_numeric_caption(std::string_view text)
+{
+    std::string_view t = text;
+    while (!t.empty() && t.front() == ' ')
+        t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ')
+        t.remove_suffix(1);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::fixed);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(value))
+        throw RunTimeFault("Type mismatch: the caption \"" + std::string(text) + "\" is not a number");
+    return value;
+}
+
+std::string format_numeric_caption(double value)
+{
+    if (!std::isfinite(value))
+        throw RunTimeFault("Overflow: a number in a caption is not finite");
+    if (value == std::trunc(value)) {
+        if (value == 0)
+            return "0";  // also for -0
+        // Every digit, never an exponent, however large the number grows.
+        char whole[400];
+        std::snprintf(whole, sizeof whole, "%.0f", value);
+        return whole;
+    }
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", value);
+    return buf;
+}
+
+} // namespace valdrin

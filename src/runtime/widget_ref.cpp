@@ -1,0 +1,282 @@
+// What a handler reads and writes on a widget: the properties, each checked
+// against the widget's kind, written to the trace, and the media player's
+// commands.
+#include "runtime.h"
+
+#include <algorithm>
+
+namespace valdrin {
+
+namespace {
+
+// The longest interval a timer holds, in ms.
+constexpr int kMaxInterval = 65535;
+
+std::string bool_text(bool b) { return b ? "true" : "false"; }
+
+bool is_visual(WidgetKind kind)
+{
+    return kind != WidgetKind::Timer && kind != WidgetKind::MediaPlayer;
+}
+
+} // namespace
+
+void Runtime::written(
+    const Screen& screen, const Widget& widget, std::string_view prop, std::string value, Trace::Form form)
+{
+    const_cast<Screen&>(screen).set_dirty(true);
+    trace("set", { { "screen", std::string(screen.name()) }, { "widget", widget.name },
+                     { "prop", std::string(prop) }, { "value", std::move(value), form } });
+}
+
+Widget* WidgetRef::resolve_any(std::string_view property)
+{
+    Screen* s = m_runtime.touch(m_screen);
+    if (!s)
+        return nullptr;
+    Widget* w = s->find(m_widget);
+    if (!w)
+        throw ProgrammingError(std::string(m_screen) + ": no widget '" + std::string(m_widget) + "' (for "
+            + std::string(property) + ")");
+    return w;
+}
+
+void WidgetRef::require(const Widget& w, bool has_property, std::string_view property) const
+{
+    if (!has_property)
+        throw ProgrammingError(std::string(m_screen) + "." + std::string(m_widget) + " is a "
+            + std::string(to_string(w.kind)) + ", which has no " + std::string(property));
+}
+
+Widget* WidgetRef::resolve(WidgetKind expected, std::string_view property)
+{
+    Widget* w = resolve_any(property);
+    if (w)
+        require(*w, w->kind == expected, property);
+    return w;
+}
+
+Screen& WidgetRef::screen() const
+{
+    return *m_runtime.find(m_screen);
+}
+
+std::string WidgetRef::caption()
+{
+    const Widget* w = resolve_any("Caption");
+    return w ? w->props.caption : std::string();
+}
+
+void WidgetRef::set_caption(std::string_view caption)
+{
+    Widget* w = resolve_any("Caption");
+    if (!w)
+        return;
+    require(*w, w->kind == WidgetKind::Label || w->kind == WidgetKind::CommandButton, "Caption");
+    w->props.caption = caption;
+    m_runtime.written(screen(), *w, "Caption", std::string(caption));
+}
+
+bool WidgetRef::visible()
+{
+    const Widget* w = resolve_any("Visible");
+    return w && w->props.visible;
+}
+
+void WidgetRef::set_visible(bool visible)
+{
+    Widget* w = resolve_any("Visible");
+    if (!w)
+        return;
+    require(*w, is_visual(w->kind), "Visible");
+    w->props.visible = visible;
+    m_runtime.written(screen(), *w, "Visible", bool_text(visible), Trace::Form::Literal);
+}
+
+bool WidgetRef::enabled()
+{
+    const Widget* w = resolve_any("Enabled");
+    return w && w->props.enabled;
+}
+
+void WidgetRef::set_enabled(bool enabled)
+{
+    Widget* w = resolve_any("Enabled");
+    if (!w)
+        return;
+    if (w->kind == WidgetKind::Timer) {
+        // Enabling a running timer leaves its next tick where it was.
+        if (enabled && !w->props.enabled) {
+            w->props.enabled = true;
+            if (w->props.interval > 0)
+                m_runtime.start_counting(*w);
+        } else if (!enabled) {
+            w->props.enabled = false;
+            w->next_tick.reset();
+        }
+    } else {
+        w->props.enabled = enabled;
+    }
+    m_runtime.written(screen(), *w, "Enabled", bool_text(enabled), Trace::Form::Literal);
+}
+
+int WidgetRef::interval()
+{
+    const Widget* w = resolve(WidgetKind::Timer, "Interval");
+    return w ? w->props.interval : 0;
+}
+
+void WidgetRef::set_interval(long long interval)
+{
+    Widget* w = resolve(WidgetKind::Timer, "Interval");
+    if (!w)
+        return;
+    // The shop can raise a world's time limit past the largest interval a
+    // timer holds; the player keeps the longest limit instead of a crash.
+    w->props.interval = static_cast<int>(std::clamp<long long>(interval, 0, kMaxInterval));
+    if (w->props.enabled && w->props.interval > 0)
+        m_runtime.start_counting(*w);
+    else
+        w->next_tick.reset();
+    m_runtime.written(screen(), *w, "Interval", std::to_string(w->props.interval), Trace::Form::Literal);
+}
+
+Twips WidgetRef::left()
+{
+    const Widget* w = resolve_any("Left");
+    return w ? w->props.left : 0;
+}
+
+Twips WidgetRef::top()
+{
+    const Widget* w = resolve_any("Top");
+    return w ? w->props.top : 0;
+}
+
+void WidgetRef::move(Twips left)
+{
+    Widget* w = resolve_any("Move");
+    if (!w)
+        return;
+    w->props.left = left;
+    m_runtime.written(screen(), *w, "Left", twips_text(left), Trace::Form::Literal);
+}
+
+void WidgetRef::move(Twips left, Twips top)
+{
+    Widget* w = resolve_any("Move");
+    if (!w)
+        return;
+    w->props.left = left;
+    w->props.top = top;
+    m_runtime.written(screen(), *w, "Left", twips_text(left), Trace::Form::Literal);
+    m_runtime.written(screen(), *w, "Top", twips_text(top), Trace::Form::Literal);
+}
+
+void WidgetRef::set_border_style(int style)
+{
+    Widget* w = resolve(WidgetKind::Image, "BorderStyle");
+    if (!w)
+        return;
+    w->props.border_style = style;
+    m_runtime.written(screen(), *w, "BorderStyle", std::to_string(style), Trace::Form::Literal);
+}
+
+std::string WidgetRef::text()
+{
+    const Widget* w = resolve(WidgetKind::TextBox, "Text");
+    return w ? w->props.text : std::string();
+}
+
+double WidgetRef::number()
+{
+    const Widget* w = resolve(WidgetKind::Label, "Caption");
+    return w ? parse_numeric_caption(w->props.caption) : 0.0;
+}
+
+void WidgetRef::set_number(double value)
+{
+    set_caption(format_numeric_caption(value));
+}
+
+// --- MediaPlayer --------------------------------------------------------------
+
+void WidgetRef::set_notify(bool notify)
+{
+    if (Widget* w = resolve(WidgetKind::MediaPlayer, "Notify")) {
+        w->player.notify = notify;
+        m_runtime.written(screen(), *w, "Notify", bool_text(notify), Trace::Form::Literal);
+    }
+}
+
+void WidgetRef::set_wait(bool wait)
+{
+    if (Widget* w = resolve(WidgetKind::MediaPlayer, "Wait")) {
+        w->player.wait = wait;
+        m_runtime.written(screen(), *w, "Wait", bool_text(wait), Trace::Form::Literal);
+    }
+}
+
+void WidgetRef::set_shareable(bool shareable)
+{
+    if (Widget* w = resolve(WidgetKind::MediaPlayer, "Shareable")) {
+        w->player.shareable = shareable;
+        m_runtime.written(screen(), *w, "Shareable", bool_text(shareable), Trace::Form::Literal);
+    }
+}
+
+void WidgetRef::set_device_type(std::string_view type)
+{
+    if (Widget* w = resolve(WidgetKind::MediaPlayer, "DeviceType")) {
+        w->player.device_type = type;
+        m_runtime.written(screen(), *w, "DeviceType", std::string(type));
+    }
+}
+
+void WidgetRef::set_file_name(std::string_view file)
+{
+    if (Widget* w = resolve(WidgetKind::MediaPlayer, "FileName")) {
+        w->player.file_name = file;
+        m_runtime.written(screen(), *w, "FileName", std::string(file));
+    }
+}
+
+void WidgetRef::set_command(std::string_view command)
+{
+    if (Widget* w = resolve(WidgetKind::MediaPlayer, "Command"))
+        m_runtime.media_command(screen(), *w, command);
+}
+
+
+void Runtime::media_command(Screen& screen, Widget& player, std::string_view command)
+{
+    MediaPlayerState& p = player.player;
+    std::vector<Trace::Field> fields { { "screen", std::string(screen.name()) }, { "player", player.name },
+        { "command", std::string(command) } };
+    if (command == "Open") {
+        fields.push_back({ "file", p.file_name });
+        trace("sound", std::move(fields));
+        if (p.sound)
+            m_platform.audio.close(p.sound);
+        p.open_file = p.file_name;
+        p.sound = m_platform.audio.open(p.file_name, p.device_type);
+    } else if (command == "Play") {
+        trace("sound", std::move(fields));
+        if (p.sound)
+            m_platform.audio.play(p.sound);
+    } else if (command == "Close") {
+        trace("sound", std::move(fields));
+        if (p.sound)
+            m_platform.audio.close(p.sound);
+        p.sound = 0;
+        p.open_file.reset();
+    } else {
+        throw ProgrammingError(std::string(screen.name()) + "." + player.name + ": unknown command '"
+            + std::string(command) + "'");
+    }
+    // Notify and Wait apply to one command only.
+    p.notify = false;
+    p.wait = false;
+}
+
+} // namespace valdrin
