@@ -3,6 +3,7 @@
 #include "runtime.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace valdrin {
 
@@ -64,33 +65,29 @@ void Runtime::mouse_move_at(std::string_view screen_name, Twips x, Twips y)
     });
 }
 
-static std::pair<Twips, Twips> centre_of(const Widget& w)
+// The centre of a widget of a present screen; nothing while the screen is
+// absent. A name the screen does not have is a programming error.
+static std::optional<std::pair<Twips, Twips>> centre_of(
+    const Screen* s, std::string_view screen, std::string_view widget, std::string_view purpose)
 {
-    return { w.props.left + w.props.width / 2, w.props.top + w.props.height / 2 };
+    if (!s)
+        return std::nullopt;
+    const Widget* w = s->find(widget);
+    if (!w)
+        throw ProgrammingError(std::string(screen) + ": no widget '" + std::string(widget) + "' " + std::string(purpose));
+    return std::pair { w->props.left + w->props.width / 2, w->props.top + w->props.height / 2 };
 }
 
 void Runtime::click(std::string_view screen, std::string_view widget)
 {
-    const Screen* s = find(screen);
-    const Widget* w = s ? s->find(widget) : nullptr;
-    if (s && !w)
-        throw ProgrammingError(std::string(screen) + ": no widget '" + std::string(widget) + "' to click");
-    if (!w)
-        return;
-    const auto [x, y] = centre_of(*w);
-    click_at(screen, x, y);
+    if (const auto centre = centre_of(find(screen), screen, widget, "to click"))
+        click_at(screen, centre->first, centre->second);
 }
 
 void Runtime::mouse_move(std::string_view screen, std::string_view widget)
 {
-    const Screen* s = find(screen);
-    const Widget* w = s ? s->find(widget) : nullptr;
-    if (s && !w)
-        throw ProgrammingError(std::string(screen) + ": no widget '" + std::string(widget) + "' to point at");
-    if (!w)
-        return;
-    const auto [x, y] = centre_of(*w);
-    mouse_move_at(screen, x, y);
+    if (const auto centre = centre_of(find(screen), screen, widget, "to point at"))
+        mouse_move_at(screen, centre->first, centre->second);
 }
 
 void Runtime::close_window(std::string_view screen)
