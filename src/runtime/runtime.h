@@ -81,6 +81,9 @@ private:
     void require(const Widget& w, bool has_property, std::string_view property) const;
     // The screen resolve() has made present.
     Screen& screen() const;
+    // Writes a property that is drawn; the screen is drawn again only when
+    // the value changed.
+    template <typename Field, typename Value> void assign_drawn(Field& field, const Value& value);
 
     Runtime& m_runtime;
     std::string_view m_screen;
@@ -168,6 +171,7 @@ private:
     void report_missing_screen(std::string_view screen);
 
     void start_counting(Widget& timer);
+    // A handler's write, for the trace.
     void written(const Screen& screen, const Widget& widget, std::string_view prop, std::string value,
         Trace::Form form = Trace::Form::String);
     void trace(std::string_view ev, std::vector<Trace::Field> fields);

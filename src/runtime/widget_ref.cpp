@@ -24,7 +24,8 @@ bool is_visual(WidgetKind kind)
 void Runtime::written(
     const Screen& screen, const Widget& widget, std::string_view prop, std::string value, Trace::Form form)
 {
-    const_cast<Screen&>(screen).set_dirty(true);
+    if (!m_trace || !m_trace->enabled())
+        return;
     trace("set", { { "screen", std::string(screen.name()) }, { "widget", widget.name },
                      { "prop", std::string(prop) }, { "value", std::move(value), form } });
 }
@@ -61,6 +62,14 @@ Screen& WidgetRef::screen() const
     return *m_runtime.find(m_screen);
 }
 
+template <typename Field, typename Value> void WidgetRef::assign_drawn(Field& field, const Value& value)
+{
+    if (field == value)
+        return;
+    field = value;
+    screen().set_dirty(true);
+}
+
 std::string WidgetRef::caption()
 {
     const Widget* w = resolve_any("Caption");
@@ -73,7 +82,7 @@ void WidgetRef::set_caption(std::string_view caption)
     if (!w)
         return;
     require(*w, w->kind == WidgetKind::Label || w->kind == WidgetKind::CommandButton, "Caption");
-    w->props.caption = caption;
+    assign_drawn(w->props.caption, caption);
     m_runtime.written(screen(), *w, "Caption", std::string(caption));
 }
 
@@ -89,7 +98,7 @@ void WidgetRef::set_visible(bool visible)
     if (!w)
         return;
     require(*w, is_visual(w->kind), "Visible");
-    w->props.visible = visible;
+    assign_drawn(w->props.visible, visible);
     m_runtime.written(screen(), *w, "Visible", bool_text(visible), Trace::Form::Literal);
 }
 
@@ -115,7 +124,7 @@ void WidgetRef::set_enabled(bool enabled)
             w->next_tick.reset();
         }
     } else {
-        w->props.enabled = enabled;
+        assign_drawn(w->props.enabled, enabled);
     }
     m_runtime.written(screen(), *w, "Enabled", bool_text(enabled), Trace::Form::Literal);
 }
@@ -158,7 +167,7 @@ void WidgetRef::move(Twips left)
     Widget* w = resolve_any("Move");
     if (!w)
         return;
-    w->props.left = left;
+    assign_drawn(w->props.left, left);
     m_runtime.written(screen(), *w, "Left", twips_text(left), Trace::Form::Literal);
 }
 
@@ -167,8 +176,8 @@ void WidgetRef::move(Twips left, Twips top)
     Widget* w = resolve_any("Move");
     if (!w)
         return;
-    w->props.left = left;
-    w->props.top = top;
+    assign_drawn(w->props.left, left);
+    assign_drawn(w->props.top, top);
     m_runtime.written(screen(), *w, "Left", twips_text(left), Trace::Form::Literal);
     m_runtime.written(screen(), *w, "Top", twips_text(top), Trace::Form::Literal);
 }
@@ -178,7 +187,7 @@ void WidgetRef::set_border_style(int style)
     Widget* w = resolve(WidgetKind::Image, "BorderStyle");
     if (!w)
         return;
-    w->props.border_style = style;
+    assign_drawn(w->props.border_style, style);
     m_runtime.written(screen(), *w, "BorderStyle", std::to_string(style), Trace::Form::Literal);
 }
 
