@@ -1,7 +1,6 @@
 // The screen runtime's rules, on small test-only screens in virtual time.
-#include "platform/headless/headless.h"
-#include "runtime/runtime.h"
 #include "runtime/sound.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 
@@ -111,27 +110,21 @@ const ScreenDefinition kSwamp {
     },
 };
 
-class RuntimeTest : public ::testing::Test {
+ScreenCatalog catalog_of(std::initializer_list<const ScreenDefinition*> definitions)
+{
+    ScreenCatalog catalog;
+    for (const ScreenDefinition* d : definitions)
+        catalog.add(*d);
+    return catalog;
+}
+
+class RuntimeTest : public ::testing::Test, public test::Harness {
 protected:
-    RuntimeTest()
+    RuntimeTest() : Harness(catalog_of({ &kTimers, &kWater, &kSwamp }))
     {
-        catalog.add(kTimers);
-        catalog.add(kWater);
-        catalog.add(kSwamp);
         g_log.clear();
         g_rt = &rt;
     }
-
-    void advance(Millis ms) { headless::advance_virtual_time(rt, clock, clock.now() + ms); }
-
-    // Runs a write or a Show as a handler would.
-    void as_handler(const std::function<void()>& body) { rt.perform(body); }
-
-    ScreenCatalog catalog;
-    headless::VirtualClock clock;
-    headless::HeadlessWindows windows;
-    headless::RecordingAudio audio;
-    Runtime rt { catalog, Platform { clock, windows, audio } };
 };
 
 // --- Timers -------------------------------------------------------------------
@@ -187,17 +180,15 @@ TEST_F(RuntimeTest, TimerWrites)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        headless::VirtualClock case_clock;
-        headless::HeadlessWindows case_windows;
-        Runtime case_rt { catalog, Platform { case_clock, case_windows, audio } };
-        g_rt = &case_rt;
+        test::Harness game { catalog };
+        g_rt = &game.rt;
         g_log.clear();
-        case_rt.start("Alien");
+        game.rt.start("Alien");
         for (const auto& [t, write] : c.writes) {
-            headless::advance_virtual_time(case_rt, case_clock, t);
-            case_rt.perform([&] { write(case_rt); });
+            game.advance_to(t);
+            game.as_handler([&] { write(game.rt); });
         }
-        headless::advance_virtual_time(case_rt, case_clock, c.run_until);
+        game.advance_to(c.run_until);
         EXPECT_EQ(g_log, c.ticks);
     }
     g_rt = &rt;
@@ -234,9 +225,8 @@ TEST_F(RuntimeTest, MessageBoxHoldsTicksBackAndMergesThem)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        headless::VirtualClock c;
-        headless::HeadlessWindows w;
-        Runtime r { catalog, Platform { c, w, audio } };
+        test::Harness game { catalog };
+        Runtime& r = game.rt;
         g_rt = &r;
         g_log.clear();
         r.start("Alien");
@@ -250,17 +240,17 @@ TEST_F(RuntimeTest, MessageBoxHoldsTicksBackAndMergesThem)
         });
         g_log.clear();  // swamp's Load
         bool box_seen = false;
-        w.on_message_box = [&](const headless::MessageBoxRecord& box) {
+        game.windows.on_message_box = [&](const headless::MessageBoxRecord& box) {
             box_seen = true;
             EXPECT_EQ(box.title, "Box");
             EXPECT_EQ(box.owner, "Alien") << "over the screen whose timer opened it, not the one shown last";
             EXPECT_TRUE(r.in_modal());
-            headless::advance_virtual_time(r, c, k.box_closed);  // the player reads for a second
+            game.advance_to(k.box_closed);  // the player reads for a second
             EXPECT_TRUE(g_log.empty());
         };
-        headless::advance_virtual_time(r, c, k.box_closed);
+        game.advance_to(k.box_closed);
         ASSERT_TRUE(box_seen);
-        headless::advance_virtual_time(r, c, 1250);
+        game.advance_to(1250);
         EXPECT_EQ(g_log, k.ticks);
     }
     g_rt = &rt;
@@ -568,35 +558,20 @@ TEST(RuntimeTrace, AFullDiskStopsTheTraceOnce)
 
 TEST(RuntimeTrace, RecordsEveryKindOfEvent)
 {
-    const auto path = std::filesystem::temp_directory_path() / ("valdrin-trace-" + std::to_string(::getpid()));
-    {
-        ScreenCatalog catalog;
-        catalog.add(kWater);
-        catalog.add(kSwamp);
-        headless::VirtualClock clock;
-        clock.set(5000);  // trace times count from program start
-        headless::HeadlessWindows windows;
-        headless::RecordingAudio audio;
-        Trace trace;
-        ASSERT_TRUE(trace.open(path.string()));
-        Runtime rt { catalog, Platform { clock, windows, audio }, &trace };
-        g_rt = &rt;
-        rt.start("water");
-        clock.advance(7);
-        rt.perform([&] {
-            rt.widget("water", "Label1").set_caption("say \"hi\"\n");
-            rt.widget("water", "Image1").set_visible(true);
-            PlaySound(rt, "water", "MMControl1", "pal01.wav", true);
-            rt.msg_box("A\tB", MsgBoxStyle::Information, "Options");
-        });
-        rt.click("water", "Command3");
-        rt.click("swamp", "Command1");
-    }
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    std::filesystem::remove(path);
+    // Trace times count from program start.
+    test::Harness game { catalog_of({ &kWater, &kSwamp }), { .start_time = 5000 } };
+    Runtime& rt = game.rt;
+    g_rt = &rt;
+    rt.start("water");
+    game.clock.advance(7);
+    rt.perform([&] {
+        rt.widget("water", "Label1").set_caption("say \"hi\"\n");
+        rt.widget("water", "Image1").set_visible(true);
+        PlaySound(rt, "water", "MMControl1", "pal01.wav", true);
+        rt.msg_box("A\tB", MsgBoxStyle::Information, "Options");
+    });
+    rt.click("water", "Command3");
+    rt.click("swamp", "Command1");
     const std::vector<std::string> expected = {
         R"({"t":0,"ev":"create","screen":"water"})",
         R"({"t":0,"ev":"event","screen":"water","widget":"Form","event":"Load"})",
@@ -624,7 +599,7 @@ TEST(RuntimeTrace, RecordsEveryKindOfEvent)
         R"({"t":7,"ev":"set","screen":"swamp","widget":"Label2","prop":"Caption","value":"13"})",
         R"({"t":7,"ev":"end"})",
     };
-    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(game.trace_lines(), expected);
 }
 
 } // namespace
