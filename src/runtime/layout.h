@@ -10,6 +10,7 @@
 #include "types.h"
 #include "widget.h"
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +24,7 @@ enum class Event { Click, MouseMove, Timer, Load, Unload };
 
 std::string_view to_string(Event event);
 
-using Handler = void (*)(Runtime&);
+using Handler = std::function<void(Runtime&)>;
 
 // The widget name of the screen's own events (Load and Unload).
 inline constexpr std::string_view kForm = "Form";
