@@ -60,7 +60,7 @@ std::string json_quote(std::string_view text)
 
 void Trace::write(Millis t, std::string_view ev, const std::vector<Field>& fields)
 {
-    if (!m_file)
+    if (!enabled())
         return;
     std::string line = "{\"t\":" + std::to_string(t) + ",\"ev\":" + json_quote(ev);
     for (const Field& f : fields) {
@@ -69,7 +69,12 @@ void Trace::write(Millis t, std::string_view ev, const std::vector<Field>& field
         line += ':';
         line += f.form == Form::Literal ? f.value : json_quote(f.value);
     }
-    line += "}\n";
+    line += '}';
+    if (m_in_memory) {
+        m_kept.push_back(std::move(line));
+        return;
+    }
+    line += '\n';
     if (std::fputs(line.c_str(), m_file) == EOF || std::fflush(m_file) == EOF) {
         std::cerr << "valdrin: cannot write the trace " << m_path << " (" << std::strerror(errno)
                   << "); it stops here\n";

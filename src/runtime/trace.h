@@ -26,7 +26,12 @@ public:
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
 
-    bool enabled() const { return m_file != nullptr; }
+    // Keeps the lines in memory instead, without their line ends, for tests
+    // to read back.
+    void keep_in_memory() { m_in_memory = true; }
+    const std::vector<std::string>& kept_lines() const { return m_kept; }
+
+    bool enabled() const { return m_file != nullptr || m_in_memory; }
 
     // How a field's value is written: as a JSON string, or as it stands
     // (numbers and booleans).
@@ -40,6 +45,8 @@ public:
 
 private:
     std::FILE* m_file { nullptr };
+    bool m_in_memory { false };
+    std::vector<std::string> m_kept;
     std::string m_path;
     std::string m_error;
 };

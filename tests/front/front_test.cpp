@@ -2,71 +2,28 @@
 // front, how often the music was opened, which handlers ran on the way out,
 // and the icon of the "Options" box. The whole game runs headless, in
 // virtual time, with a trace of everything that happened.
-#include "platform/headless/headless.h"
-#include "runtime/runtime.h"
 #include "screens/screens.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
 using namespace valdrin;
 
 namespace {
 
-class FrontTest : public ::testing::Test {
+class FrontTest : public ::testing::Test, public test::Harness {
 protected:
-    FrontTest()
+    FrontTest() : Harness(screens::game_catalog())
     {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_trace_path = std::filesystem::temp_directory_path()
-            / ("valdrin-front-" + std::to_string(::getpid()) + "-" + test->name() + ".jsonl");
-        EXPECT_TRUE(m_trace.open(m_trace_path.string()));
         rt.start();
         advance(2000);  // the splash gives way to the menu
     }
 
-    ~FrontTest() override { std::filesystem::remove(m_trace_path); }
-
-    void advance(Millis ms) { headless::advance_virtual_time(rt, clock, clock.now() + ms); }
-
-    // Trace lines that contain every one of the fragments.
-    int traced(std::initializer_list<std::string> fragments) const
-    {
-        std::ifstream in(m_trace_path);
-        int n = 0;
-        for (std::string line; std::getline(in, line);)
-            n += std::all_of(fragments.begin(), fragments.end(),
-                [&](const std::string& f) { return line.find(f) != std::string::npos; });
-        return n;
-    }
-
-    int audio_calls(const std::string& op, const std::string& file) const
-    {
-        return int(std::count_if(audio.calls().begin(), audio.calls().end(),
-            [&](const headless::AudioCall& c) { return c.op == op && c.file == file; }));
-    }
-
-    bool music_playing() const
-    {
-        const auto playing = audio.playing();
-        return std::find(playing.begin(), playing.end(), "Explode.mid") != playing.end();
-    }
+    bool music_playing() const { return is_playing("Explode.mid"); }
 
     const std::string& front() const { return windows.front_to_back().front(); }
-
-    std::filesystem::path m_trace_path;
-    Trace m_trace;
-    headless::VirtualClock clock;
-    headless::HeadlessWindows windows;
-    headless::RecordingAudio audio;
-    Runtime rt { screens::game_catalog(), Platform { clock, windows, audio }, &m_trace };
 };
 
 // The intro ends by showing the menu, which is still open behind it: the
@@ -88,8 +45,8 @@ TEST_F(FrontTest, ShowingTheOpenMenuRaisesItWithoutRestartingTheMusic)
     rt.perform([&] { rt.show("Menu"); });
     EXPECT_EQ(front(), "Menu");
 
-    EXPECT_EQ(traced({ R"("ev":"create")", R"("screen":"Menu")" }), 1);
-    EXPECT_EQ(traced({ R"("command":"Open")", R"("screen":"Menu")" }), 1);
+    EXPECT_EQ(traced({ { "ev", "create" }, { "screen", "Menu" } }).size(), 1u);
+    EXPECT_EQ(traced({ { "command", "Open" }, { "screen", "Menu" } }).size(), 1u);
     EXPECT_EQ(audio_calls("open", "Explode.mid"), 1);
     EXPECT_EQ(audio_calls("close", "Explode.mid"), 0);
     EXPECT_TRUE(music_playing());
@@ -106,7 +63,7 @@ TEST_F(FrontTest, InfoWhileOpenOnlyRaisesIt)
 
     rt.click("Menu", "Command2");
     EXPECT_EQ(front(), "info");
-    EXPECT_EQ(traced({ R"("ev":"create")", R"("screen":"info")" }), 1);
+    EXPECT_EQ(traced({ { "ev", "create" }, { "screen", "info" } }).size(), 1u);
 }
 
 // "Start Game" unloads the menu through its Unload handler, which stops the
@@ -119,8 +76,8 @@ TEST_F(FrontTest, StartGameStopsTheMusicAndLeavesInfoOpen)
     rt.click("Menu", "Command1");
     EXPECT_EQ(rt.state("Menu"), ScreenState::Absent);
     EXPECT_EQ(rt.state("info"), ScreenState::Visible);
-    EXPECT_EQ(traced({ R"("screen":"Menu")", R"("event":"Unload")" }), 1);
-    EXPECT_EQ(traced({ R"("screen":"Menu")", R"("command":"Close")" }), 1);
+    EXPECT_EQ(traced({ { "screen", "Menu" }, { "event", "Unload" } }).size(), 1u);
+    EXPECT_EQ(traced({ { "screen", "Menu" }, { "command", "Close" } }).size(), 1u);
     EXPECT_FALSE(music_playing());
     EXPECT_FALSE(rt.ended());
 }
@@ -140,9 +97,9 @@ TEST_F(FrontTest, ExitEndsAtOnceWithoutUnloadHandlers)
     EXPECT_TRUE(rt.screens().empty());
     EXPECT_TRUE(windows.front_to_back().empty());
     EXPECT_TRUE(audio.playing().empty());
-    EXPECT_EQ(traced({ R"("event":"Unload")" }), 0);
-    EXPECT_EQ(traced({ R"("command":"Close")" }), 0);
-    EXPECT_EQ(traced({ R"("ev":"end")" }), 1);
+    EXPECT_EQ(traced({ { "event", "Unload" } }).size(), 0u);
+    EXPECT_EQ(traced({ { "command", "Close" } }).size(), 0u);
+    EXPECT_EQ(traced({ { "ev", "end" } }).size(), 1u);
 }
 
 // "Options" is an information box.

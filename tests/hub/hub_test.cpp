@@ -1,42 +1,24 @@
 // What the hub and the endings promise that a scenario script cannot see:
 // where the keyboard starts on the hub, and that their music and explosion
 // stop when their screens go.
-#include "platform/headless/headless.h"
-#include "runtime/runtime.h"
 #include "screens/screens.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 using namespace valdrin;
 
 namespace {
 
-class HubTest : public ::testing::Test {
+class HubTest : public ::testing::Test, public test::Harness {
 protected:
-    HubTest() { rt.start(); }
+    HubTest() : Harness(screens::game_catalog()) { rt.start(); }
 
-    void advance(Millis ms) { headless::advance_virtual_time(rt, clock, clock.now() + ms); }
     void show(std::string_view screen) { rt.perform([&] { rt.show(screen); }); }
-
-    bool playing(const std::string& file) const
-    {
-        const auto now = audio.playing();
-        return std::find(now.begin(), now.end(), file) != now.end();
-    }
-
-    int opened(const std::string& file) const
-    {
-        return int(std::count_if(audio.calls().begin(), audio.calls().end(),
-            [&](const headless::AudioCall& c) { return c.op == "open" && c.file == file; }));
-    }
-
-    headless::VirtualClock clock;
-    headless::HeadlessWindows windows;
-    headless::RecordingAudio audio;
-    Runtime rt { screens::game_catalog(), Platform { clock, windows, audio } };
+    bool playing(const std::string& file) const { return is_playing(file); }
+    int opened(const std::string& file) const { return audio_calls("open", file); }
 };
 
 TEST_F(HubTest, KeyboardStartsOnWaterWorld)

@@ -1,9 +1,8 @@
 // The password screen on the whole game in virtual time: every accepted form
 // of every password, each in a new game so that its own effect shows, and
 // texts a player may type or paste that must never match nor do harm.
-#include "platform/headless/headless.h"
-#include "runtime/runtime.h"
 #include "screens/screens.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +21,16 @@ constexpr std::string_view kPrompt = "Please, Enter Password";
 // A new game with only the password screen open.
 class Game {
 public:
-    Game() { m_rt.start("Pass"); }
+    Game() { m_game.rt.start("Pass"); }
 
     // The text arrives in one piece, as a paste does.
-    void paste(std::string_view text) { m_rt.type_text("Pass", text); }
+    void paste(std::string_view text) { m_game.rt.type_text("Pass", text); }
     // Long enough for the screen to look at the box at least once.
-    void wait_for_look() { headless::advance_virtual_time(m_rt, m_clock, m_clock.now() + 26); }
+    void wait_for_look() { m_game.advance(26); }
 
-    std::string label() const { return m_rt.find("Pass")->find("Label1")->props.caption; }
-    std::string text() const { return m_rt.find("Pass")->find("Text1")->props.text; }
-    bool ended() const { return m_rt.ended(); }
+    std::string label() const { return m_game.rt.find("Pass")->find("Label1")->props.caption; }
+    std::string text() const { return m_game.rt.find("Pass")->find("Text1")->props.text; }
+    bool ended() const { return m_game.rt.ended(); }
 
     // The worlds that exist, each with "COMPLETE" open or not: "Alien+" is a
     // hidden Alien with the button open.
@@ -39,7 +38,7 @@ public:
     {
         std::vector<std::string> out;
         for (const std::string_view name : kWorlds)
-            if (const Screen* world = m_rt.find(name)) {
+            if (const Screen* world = m_game.rt.find(name)) {
                 const bool hidden = !world->visible();
                 const bool open = world->find("Command4")->props.visible;
                 out.push_back(std::string(name) + (hidden ? "" : " shown") + (open ? "+" : ""));
@@ -48,10 +47,7 @@ public:
     }
 
 private:
-    headless::VirtualClock m_clock;
-    headless::HeadlessWindows m_windows;
-    headless::RecordingAudio m_audio;
-    Runtime m_rt { screens::game_catalog(), Platform { m_clock, m_windows, m_audio } };
+    test::Harness m_game { screens::game_catalog() };
 };
 
 struct Accepted {

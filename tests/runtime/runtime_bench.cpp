@@ -1,7 +1,6 @@
 // How fast the runtime plays virtual time: ten minutes of an 11 ms and a
 // 26 ms timer, each writing a caption, as the intro and the hub do.
-#include "platform/headless/headless.h"
-#include "runtime/runtime.h"
+#include "support/harness.h"
 
 #include <chrono>
 #include <cstdio>
@@ -31,14 +30,12 @@ int main()
 {
     ScreenCatalog catalog;
     catalog.add(kBench);
-    headless::VirtualClock clock;
-    headless::HeadlessWindows windows;
-    headless::RecordingAudio audio;
-    Runtime rt { catalog, Platform { clock, windows, audio } };
+    test::Harness game { catalog, { .tracing = test::Tracing::Off } };
+    Runtime& rt = game.rt;
     rt.start("INTRO");
     const Millis ten_minutes = 10 * 60 * 1000;
     const auto begin = std::chrono::steady_clock::now();
-    headless::advance_virtual_time(rt, clock, ten_minutes);
+    game.advance_to(ten_minutes);
     const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     const auto ticks = ten_minutes / 11 + ten_minutes / 26;
     std::printf("10 minutes of virtual time, 11 ms + 26 ms timers: %lld ticks in %.3f s (%.0f ticks/s); "

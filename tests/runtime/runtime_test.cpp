@@ -1,7 +1,6 @@
 // The screen runtime's rules, on small test-only screens in virtual time.
-#include "platform/headless/headless.h"
-#include "runtime/runtime.h"
 #include "runtime/sound.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 
@@ -17,121 +16,145 @@ using namespace valdrin;
 namespace {
 
 // What the test screens' handlers did, in order, with the time they ran.
-std::vector<std::string> g_log;
-Runtime* g_rt = nullptr;
+using Log = std::vector<std::string>;
 
-void log(const std::string& what) { g_log.push_back(what + "@" + std::to_string(g_rt->now())); }
+void note(Log& log, const Runtime& rt, const std::string& what)
+{
+    log.push_back(what + "@" + std::to_string(rt.now()));
+}
+
+// A handler that only notes that it ran.
+Handler noting(Log& log, std::string what)
+{
+    return [&log, what](Runtime& rt) { note(log, rt, what); };
+}
 
 // "Alien": a timer playground. Timer1 (100 ms, running) logs; Timer2
 // (6000 ms, stopped) logs; Timer3 (1611 ms, running) enables Timer2, as the
 // intro does; Timer4 (111 ms, stopped) logs; Timer5 (stopped) opens a
 // message box and may disable Timer4.
-const ScreenDefinition kTimers {
-    .name = "Alien",
-    .window = { .title = "timers", .border = Border::Fixed, .width = 3000, .height = 3000 },
-    .widgets = {
-        { WidgetKind::Timer, "Timer1", { .interval = 100 } },
-        { WidgetKind::Timer, "Timer2", { .enabled = false, .interval = 6000 } },
-        { WidgetKind::Timer, "Timer3", { .enabled = false, .interval = 1611 } },
-        { WidgetKind::Timer, "Timer4", { .enabled = false, .interval = 111 } },
-        { WidgetKind::Timer, "Timer5", { .enabled = false, .interval = 50 } },
-        { WidgetKind::Label, "Label1", { .caption = "0" } },
-    },
-    .handlers = {
-        { "Timer1", Event::Timer, +[](Runtime&) { log("T1"); } },
-        { "Timer2", Event::Timer, +[](Runtime&) { log("T2"); } },
-        { "Timer3", Event::Timer, +[](Runtime& rt) { rt.widget("Alien", "Timer2").set_enabled(true); } },
-        { "Timer4", Event::Timer, +[](Runtime&) { log("T4"); } },
-        { "Timer5", Event::Timer,
-            +[](Runtime& rt) {
-                rt.widget("Alien", "Timer5").set_enabled(false);
-                rt.msg_box("wait", MsgBoxStyle::Information, "Box");
-                if (rt.widget("Alien", "Label1").caption() == "disable")
-                    rt.widget("Alien", "Timer4").set_enabled(false);
-            } },
-    },
-};
+ScreenDefinition timers_screen(Log& log)
+{
+    return {
+        .name = "Alien",
+        .window = { .title = "timers", .border = Border::Fixed, .width = 3000, .height = 3000 },
+        .widgets = {
+            { WidgetKind::Timer, "Timer1", { .interval = 100 } },
+            { WidgetKind::Timer, "Timer2", { .enabled = false, .interval = 6000 } },
+            { WidgetKind::Timer, "Timer3", { .enabled = false, .interval = 1611 } },
+            { WidgetKind::Timer, "Timer4", { .enabled = false, .interval = 111 } },
+            { WidgetKind::Timer, "Timer5", { .enabled = false, .interval = 50 } },
+            { WidgetKind::Label, "Label1", { .caption = "0" } },
+        },
+        .handlers = {
+            { "Timer1", Event::Timer, noting(log, "T1") },
+            { "Timer2", Event::Timer, noting(log, "T2") },
+            { "Timer3", Event::Timer, [](Runtime& rt) { rt.widget("Alien", "Timer2").set_enabled(true); } },
+            { "Timer4", Event::Timer, noting(log, "T4") },
+            { "Timer5", Event::Timer,
+                [](Runtime& rt) {
+                    rt.widget("Alien", "Timer5").set_enabled(false);
+                    rt.msg_box("wait", MsgBoxStyle::Information, "Box");
+                    if (rt.widget("Alien", "Label1").caption() == "disable")
+                        rt.widget("Alien", "Timer4").set_enabled(false);
+                } },
+        },
+    };
+}
 
 // "water": a screen with Load and Unload handlers, pictures and buttons.
-const ScreenDefinition kWater {
-    .name = "water",
-    .window = { .title = "water", .border = Border::Sizable, .width = 6000, .height = 6000 },
-    .widgets = {
-        { WidgetKind::Label, "Label1", { .left = 0, .top = 0, .width = 1000, .height = 500, .caption = "layout" } },
-        { WidgetKind::Image, "Image1", { .left = 0, .top = 1000, .width = 1000, .height = 1000 } },
-        { WidgetKind::Image, "Image2", { .left = 2000, .top = 1000, .width = 1000, .height = 1000, .visible = false } },
-        { WidgetKind::Image, "Image3", { .left = 4000, .top = 1000, .width = 1000, .height = 1000, .enabled = false } },
-        { WidgetKind::CommandButton, "Command1", { .left = 0, .top = 3000, .width = 1000, .height = 500, .caption = "One", .tab_index = 1 } },
-        { WidgetKind::CommandButton, "Command2", { .left = 2000, .top = 3000, .width = 1000, .height = 500, .enabled = false } },
-        { WidgetKind::CommandButton, "Command3", { .left = 4000, .top = 3000, .width = 1000, .height = 500, .caption = "Three", .tab_index = 0 } },
-        // Label2 lies over Image4, so Image4 cannot be clicked at its centre.
-        { WidgetKind::Image, "Image4", { .left = 0, .top = 4000, .width = 1000, .height = 1000 } },
-        { WidgetKind::Label, "Label2", { .left = 0, .top = 4000, .width = 1000, .height = 1000 } },
-        { WidgetKind::TextBox, "Text1", { .left = 2000, .top = 4000, .width = 2000, .height = 400, .tab_index = 2 } },
-        { WidgetKind::MediaPlayer, "MMControl1", {} },
-    },
-    .handlers = {
-        { kForm, Event::Load, +[](Runtime& rt) { log("Load:" + rt.widget("water", "Label1").caption()); } },
-        { kForm, Event::Unload, +[](Runtime& rt) { log("Unload"); CloseSound(rt, "water", "MMControl1"); } },
-        { "Image1", Event::Click, +[](Runtime&) { log("Image1"); } },
-        { "Image1", Event::MouseMove, +[](Runtime&) { log("move Image1"); } },
-        { "Image2", Event::Click, +[](Runtime&) { log("Image2"); } },
-        { "Image3", Event::Click, +[](Runtime&) { log("Image3"); } },
-        { "Image4", Event::Click, +[](Runtime&) { log("Image4"); } },
-        { "Command1", Event::Click, +[](Runtime&) { log("Command1"); } },
-        { "Command2", Event::Click, +[](Runtime&) { log("Command2"); } },
-        // Leaves its own screen and goes on with another, as the game's handlers do.
-        { "Command3", Event::Click,
-            +[](Runtime& rt) {
-                rt.unload("water");
-                rt.show("swamp");
-                rt.widget("swamp", "Label1").set_caption("after");
-                log("Command3 done");
-            } },
-    },
-};
+ScreenDefinition water_screen(Log& log)
+{
+    return {
+        .name = "water",
+        .window = { .title = "water", .border = Border::Sizable, .width = 6000, .height = 6000 },
+        .widgets = {
+            { WidgetKind::Label, "Label1", { .left = 0, .top = 0, .width = 1000, .height = 500, .caption = "layout" } },
+            { WidgetKind::Image, "Image1", { .left = 0, .top = 1000, .width = 1000, .height = 1000 } },
+            { WidgetKind::Image, "Image2", { .left = 2000, .top = 1000, .width = 1000, .height = 1000, .visible = false } },
+            { WidgetKind::Image, "Image3", { .left = 4000, .top = 1000, .width = 1000, .height = 1000, .enabled = false } },
+            { WidgetKind::CommandButton, "Command1", { .left = 0, .top = 3000, .width = 1000, .height = 500, .caption = "One", .tab_index = 1 } },
+            { WidgetKind::CommandButton, "Command2", { .left = 2000, .top = 3000, .width = 1000, .height = 500, .enabled = false } },
+            { WidgetKind::CommandButton, "Command3", { .left = 4000, .top = 3000, .width = 1000, .height = 500, .caption = "Three", .tab_index = 0 } },
+            // Label2 lies over Image4, so Image4 cannot be clicked at its centre.
+            { WidgetKind::Image, "Image4", { .left = 0, .top = 4000, .width = 1000, .height = 1000 } },
+            { WidgetKind::Label, "Label2", { .left = 0, .top = 4000, .width = 1000, .height = 1000 } },
+            { WidgetKind::TextBox, "Text1", { .left = 2000, .top = 4000, .width = 2000, .height = 400, .tab_index = 2 } },
+            { WidgetKind::MediaPlayer, "MMControl1", {} },
+        },
+        .handlers = {
+            { kForm, Event::Load,
+                [&log](Runtime& rt) { note(log, rt, "Load:" + rt.widget("water", "Label1").caption()); } },
+            { kForm, Event::Unload,
+                [&log](Runtime& rt) {
+                    note(log, rt, "Unload");
+                    CloseSound(rt, "water", "MMControl1");
+                } },
+            { "Image1", Event::Click, noting(log, "Image1") },
+            { "Image1", Event::MouseMove, noting(log, "move Image1") },
+            { "Image2", Event::Click, noting(log, "Image2") },
+            { "Image3", Event::Click, noting(log, "Image3") },
+            { "Image4", Event::Click, noting(log, "Image4") },
+            { "Command1", Event::Click, noting(log, "Command1") },
+            { "Command2", Event::Click, noting(log, "Command2") },
+            // Leaves its own screen and goes on with another, as the game's handlers do.
+            { "Command3", Event::Click,
+                [&log](Runtime& rt) {
+                    rt.unload("water");
+                    rt.show("swamp");
+                    rt.widget("swamp", "Label1").set_caption("after");
+                    note(log, rt, "Command3 done");
+                } },
+        },
+    };
+}
 
 // "swamp": a plain screen with a borderless window.
-const ScreenDefinition kSwamp {
-    .name = "swamp",
-    .window = { .title = "", .border = Border::None, .width = 12000, .height = 9000 },
-    .widgets = {
-        { WidgetKind::Label, "Label1", { .caption = "swamp" } },
-        { WidgetKind::CommandButton, "Command1", { .left = 0, .top = 0, .width = 100, .height = 100 } },
-        { WidgetKind::Label, "Label2", { .caption = "12" } },
-    },
-    .handlers = {
-        { kForm, Event::Load, +[](Runtime&) { log("swamp Load"); } },
-        { kForm, Event::Unload, +[](Runtime&) { log("swamp Unload"); } },
-        { "Command1", Event::Click,
-            +[](Runtime& rt) {
-                rt.widget("swamp", "Label2").add(1);  // fails on a caption that is not a number
-                rt.end_program();
-            } },
-    },
+ScreenDefinition swamp_screen(Log& log)
+{
+    return {
+        .name = "swamp",
+        .window = { .title = "", .border = Border::None, .width = 12000, .height = 9000 },
+        .widgets = {
+            { WidgetKind::Label, "Label1", { .caption = "swamp" } },
+            { WidgetKind::CommandButton, "Command1", { .left = 0, .top = 0, .width = 100, .height = 100 } },
+            { WidgetKind::Label, "Label2", { .caption = "12" } },
+        },
+        .handlers = {
+            { kForm, Event::Load, noting(log, "swamp Load") },
+            { kForm, Event::Unload, noting(log, "swamp Unload") },
+            { "Command1", Event::Click,
+                [](Runtime& rt) {
+                    rt.widget("swamp", "Label2").add(1);  // fails on a caption that is not a number
+                    rt.end_program();
+                } },
+        },
+    };
+}
+
+ScreenCatalog catalog_of(std::initializer_list<const ScreenDefinition*> definitions)
+{
+    ScreenCatalog catalog;
+    for (const ScreenDefinition* d : definitions)
+        catalog.add(*d);
+    return catalog;
+}
+
+// The three screens, made before any game that plays them, and the log
+// their handlers write to.
+struct TestScreens {
+    TestScreens() = default;
+    TestScreens(const TestScreens&) = delete;  // the handlers hold on to this log
+
+    Log log;
+    const ScreenDefinition timers = timers_screen(log);
+    const ScreenDefinition water = water_screen(log);
+    const ScreenDefinition swamp = swamp_screen(log);
 };
 
-class RuntimeTest : public ::testing::Test {
+class RuntimeTest : public ::testing::Test, protected TestScreens, public test::Harness {
 protected:
-    RuntimeTest()
-    {
-        catalog.add(kTimers);
-        catalog.add(kWater);
-        catalog.add(kSwamp);
-        g_log.clear();
-        g_rt = &rt;
-    }
-
-    void advance(Millis ms) { headless::advance_virtual_time(rt, clock, clock.now() + ms); }
-
-    // Runs a write or a Show as a handler would.
-    void as_handler(const std::function<void()>& body) { rt.perform(body); }
-
-    ScreenCatalog catalog;
-    headless::VirtualClock clock;
-    headless::HeadlessWindows windows;
-    headless::RecordingAudio audio;
-    Runtime rt { catalog, Platform { clock, windows, audio } };
+    RuntimeTest() : Harness(catalog_of({ &timers, &water, &swamp })) { }
 };
 
 // --- Timers -------------------------------------------------------------------
@@ -140,7 +163,7 @@ TEST_F(RuntimeTest, TimerTicksEveryIntervalFromWhenItStartedCounting)
 {
     rt.start("Alien");
     advance(350);
-    EXPECT_EQ(g_log, (std::vector<std::string> { "T1@100", "T1@200", "T1@300" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "T1@100", "T1@200", "T1@300" }));
 }
 
 TEST_F(RuntimeTest, ReEnablingARunningTimerDoesNotHoldItBack)
@@ -153,7 +176,7 @@ TEST_F(RuntimeTest, ReEnablingARunningTimerDoesNotHoldItBack)
         rt.widget("Alien", "Timer3").set_enabled(true);
     });
     advance(14000);
-    EXPECT_EQ(g_log, (std::vector<std::string> { "T2@7611", "T2@13611" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "T2@7611", "T2@13611" }));
 }
 
 struct TimerWriteCase {
@@ -187,20 +210,16 @@ TEST_F(RuntimeTest, TimerWrites)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        headless::VirtualClock case_clock;
-        headless::HeadlessWindows case_windows;
-        Runtime case_rt { catalog, Platform { case_clock, case_windows, audio } };
-        g_rt = &case_rt;
-        g_log.clear();
-        case_rt.start("Alien");
+        test::Harness game { catalog };
+        log.clear();
+        game.rt.start("Alien");
         for (const auto& [t, write] : c.writes) {
-            headless::advance_virtual_time(case_rt, case_clock, t);
-            case_rt.perform([&] { write(case_rt); });
+            game.advance_to(t);
+            game.as_handler([&] { write(game.rt); });
         }
-        headless::advance_virtual_time(case_rt, case_clock, c.run_until);
-        EXPECT_EQ(g_log, c.ticks);
+        game.advance_to(c.run_until);
+        EXPECT_EQ(log, c.ticks);
     }
-    g_rt = &rt;
 }
 
 TEST_F(RuntimeTest, IntervalIsHeldBetweenZeroAnd65535)
@@ -234,11 +253,9 @@ TEST_F(RuntimeTest, MessageBoxHoldsTicksBackAndMergesThem)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        headless::VirtualClock c;
-        headless::HeadlessWindows w;
-        Runtime r { catalog, Platform { c, w, audio } };
-        g_rt = &r;
-        g_log.clear();
+        test::Harness game { catalog };
+        Runtime& r = game.rt;
+        log.clear();
         r.start("Alien");
         r.perform([&] {
             r.widget("Alien", "Timer1").set_enabled(false);
@@ -248,22 +265,21 @@ TEST_F(RuntimeTest, MessageBoxHoldsTicksBackAndMergesThem)
             r.widget("Alien", "Label1").set_caption(k.disable ? "disable" : "");
             r.show("swamp");
         });
-        g_log.clear();  // swamp's Load
+        log.clear();  // swamp's Load
         bool box_seen = false;
-        w.on_message_box = [&](const headless::MessageBoxRecord& box) {
+        game.windows.on_message_box = [&](const headless::MessageBoxRecord& box) {
             box_seen = true;
             EXPECT_EQ(box.title, "Box");
             EXPECT_EQ(box.owner, "Alien") << "over the screen whose timer opened it, not the one shown last";
             EXPECT_TRUE(r.in_modal());
-            headless::advance_virtual_time(r, c, k.box_closed);  // the player reads for a second
-            EXPECT_TRUE(g_log.empty());
+            game.advance_to(k.box_closed);  // the player reads for a second
+            EXPECT_TRUE(log.empty());
         };
-        headless::advance_virtual_time(r, c, k.box_closed);
+        game.advance_to(k.box_closed);
         ASSERT_TRUE(box_seen);
-        headless::advance_virtual_time(r, c, 1250);
-        EXPECT_EQ(g_log, k.ticks);
+        game.advance_to(1250);
+        EXPECT_EQ(log, k.ticks);
     }
-    g_rt = &rt;
 }
 
 // --- Screens: touch, show, unload ---------------------------------------------
@@ -274,13 +290,13 @@ TEST_F(RuntimeTest, TouchCreatesHiddenRunsLoadThenApplies)
     as_handler([&] { rt.widget("water", "Label1").set_caption("written"); });
     EXPECT_EQ(rt.state("water"), ScreenState::Hidden);
     // Load saw the layout's value; the write came after it.
-    EXPECT_EQ(g_log, (std::vector<std::string> { "Load:layout@0" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "Load:layout@0" }));
     EXPECT_EQ(rt.find("water")->find("Label1")->props.caption, "written");
 
     as_handler([&] { rt.show("water"); });
     EXPECT_EQ(rt.state("water"), ScreenState::Visible);
     EXPECT_EQ(rt.find("water")->find("Label1")->props.caption, "written");
-    EXPECT_EQ(g_log.size(), 1u) << "Show of a present screen runs no Load";
+    EXPECT_EQ(log.size(), 1u) << "Show of a present screen runs no Load";
 }
 
 TEST_F(RuntimeTest, UnloadDiscardsEverythingAndTheNextTouchStartsAfresh)
@@ -298,14 +314,14 @@ TEST_F(RuntimeTest, UnloadDiscardsEverythingAndTheNextTouchStartsAfresh)
     ASSERT_NE(water, nullptr);
     EXPECT_EQ(water->find("Label1")->props.caption, "layout");
     EXPECT_TRUE(water->find("Image1")->props.visible);
-    EXPECT_EQ(g_log, (std::vector<std::string> { "Load:layout@0", "Unload@0", "Load:layout@0" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "Load:layout@0", "Unload@0", "Load:layout@0" }));
 }
 
 TEST_F(RuntimeTest, UnloadOfAnAbsentScreenDoesNothing)
 {
     rt.start("Alien");
     as_handler([&] { rt.unload("water"); });
-    EXPECT_TRUE(g_log.empty());
+    EXPECT_TRUE(log.empty());
     EXPECT_EQ(rt.state("water"), ScreenState::Absent);
 }
 
@@ -316,7 +332,7 @@ TEST_F(RuntimeTest, HandlerThatUnloadsItsOwnScreenGoesOn)
     EXPECT_EQ(rt.state("water"), ScreenState::Absent);
     EXPECT_EQ(rt.state("swamp"), ScreenState::Visible);
     EXPECT_EQ(rt.find("swamp")->find("Label1")->props.caption, "after");
-    EXPECT_EQ(g_log, (std::vector<std::string> { "Load:layout@0", "Unload@0", "swamp Load@0", "Command3 done@0" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "Load:layout@0", "Unload@0", "swamp Load@0", "Command3 done@0" }));
     EXPECT_FALSE(rt.ended());
 }
 
@@ -327,7 +343,7 @@ TEST_F(RuntimeTest, ShowOfAVisibleScreenOnlyBringsItToTheFront)
     EXPECT_EQ(windows.front_to_back().front(), "swamp");
     as_handler([&] { rt.show("water"); });
     EXPECT_EQ(windows.front_to_back().front(), "water");
-    EXPECT_EQ(g_log, (std::vector<std::string> { "Load:layout@0", "swamp Load@0" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "Load:layout@0", "swamp Load@0" }));
 }
 
 TEST_F(RuntimeTest, UnloadStopsTheScreensTimersAndSounds)
@@ -343,7 +359,7 @@ TEST_F(RuntimeTest, UnloadStopsTheScreensTimersAndSounds)
         rt.unload("water");
     });
     advance(1000);
-    EXPECT_EQ(g_log, (std::vector<std::string> { "Load:layout@0", "Unload@0" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "Load:layout@0", "Unload@0" }));
     EXPECT_TRUE(audio.playing().empty());
 }
 
@@ -354,16 +370,16 @@ TEST_F(RuntimeTest, ClicksReachOnlyVisibleEnabledUncoveredWidgets)
     rt.start("water");
     for (const char* widget : { "Image1", "Image2", "Image3", "Image4", "Command1", "Command2" })
         rt.click("water", widget);
-    EXPECT_EQ(g_log, (std::vector<std::string> { "Load:layout@0", "Image1@0", "Command1@0" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "Load:layout@0", "Image1@0", "Command1@0" }));
 
-    g_log.clear();
+    log.clear();
     rt.mouse_move("water", "Image1");
-    EXPECT_EQ(g_log, (std::vector<std::string> { "move Image1@0" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "move Image1@0" }));
 
     // A screen that exists but was never shown takes no clicks.
     as_handler([&] { rt.widget("swamp", "Label1").caption(); });
     rt.click("swamp", "Command1");
-    EXPECT_EQ(g_log.size(), 2u);
+    EXPECT_EQ(log.size(), 2u);
 }
 
 TEST_F(RuntimeTest, KeyboardFollowsTheTabOrder)
@@ -373,7 +389,7 @@ TEST_F(RuntimeTest, KeyboardFollowsTheTabOrder)
     EXPECT_EQ(rt.find("water")->widgets()[rt.find("water")->focus()].name, "Command3");
     rt.press_key("water", Key::Tab);
     rt.press_key("water", Key::Return);
-    EXPECT_EQ(g_log.back(), "Command1@0");
+    EXPECT_EQ(log.back(), "Command1@0");
     rt.press_key("water", Key::Tab);  // Text1
     rt.type_text("water", "Žluť");
     rt.type_text("water", "x");
@@ -384,7 +400,7 @@ TEST_F(RuntimeTest, KeyboardFollowsTheTabOrder)
     EXPECT_EQ(rt.find("water")->find("Text1")->props.text, "lux");
     rt.press_key("water", Key::Tab);  // wraps round to Command3
     rt.press_key("water", Key::Space);
-    EXPECT_EQ(g_log.back(), "Command3 done@0");
+    EXPECT_EQ(log.back(), "Command3 done@0");
 }
 
 TEST_F(RuntimeTest, CloseButtonUnloadsButBorderlessWindowsHaveNone)
@@ -395,7 +411,7 @@ TEST_F(RuntimeTest, CloseButtonUnloadsButBorderlessWindowsHaveNone)
     EXPECT_EQ(rt.state("swamp"), ScreenState::Visible);
     rt.close_window("water");
     EXPECT_EQ(rt.state("water"), ScreenState::Absent);
-    EXPECT_EQ(g_log, (std::vector<std::string> { "Load:layout@0", "swamp Load@0", "Unload@0" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "Load:layout@0", "swamp Load@0", "Unload@0" }));
 }
 
 // --- Program end ---------------------------------------------------------------
@@ -409,7 +425,7 @@ TEST_F(RuntimeTest, EndingTheProgramRunsNoUnloadHandler)
     });
     rt.click("swamp", "Command1");
     EXPECT_TRUE(rt.ended());
-    EXPECT_EQ(g_log, (std::vector<std::string> { "Load:layout@0", "swamp Load@0" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "Load:layout@0", "swamp Load@0" }));
     EXPECT_TRUE(audio.playing().empty());
     EXPECT_EQ(rt.state("water"), ScreenState::Absent);
 }
@@ -423,7 +439,7 @@ TEST_F(RuntimeTest, ProgramEndsWhenTheLastVisibleScreenCloses)
     EXPECT_TRUE(rt.ended());
     // Once ended, nothing runs any more.
     advance(1000);
-    EXPECT_EQ(g_log, (std::vector<std::string> { "Load:layout@0", "Unload@0" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "Load:layout@0", "Unload@0" }));
 }
 
 TEST_F(RuntimeTest, CaptionThatIsNotANumberIsAFatalRunTimeError)
@@ -476,12 +492,12 @@ TEST_F(RuntimeTest, UnknownNamesAreProgrammingErrors)
     EXPECT_THROW(rt.perform([&] { rt.widget("water", "Label1").set_interval(5); }), ProgrammingError);
     // The runtime is usable again afterwards.
     rt.click("water", "Image1");
-    EXPECT_EQ(g_log.back(), "Image1@0");
+    EXPECT_EQ(log.back(), "Image1@0");
 }
 
 TEST(ScreenCatalog, RejectsDefinitionsThatNameWhatDoesNotExist)
 {
-    auto noop = +[](Runtime&) {};
+    const Handler noop = [](Runtime&) {};
     const std::vector<std::pair<const char*, ScreenDefinition>> cases = {
         { "not a screen of the game", { .name = "Nowhere", .window = {}, .widgets = {}, .handlers = {} } },
         { "handler for a missing widget",
@@ -504,8 +520,9 @@ TEST(ScreenCatalog, RejectsDefinitionsThatNameWhatDoesNotExist)
         EXPECT_THROW(catalog.add(def), ProgrammingError) << what;
     }
     ScreenCatalog twice;
-    twice.add(kSwamp);
-    EXPECT_THROW(twice.add(kSwamp), ProgrammingError);
+    const TestScreens screens;
+    twice.add(screens.swamp);
+    EXPECT_THROW(twice.add(screens.swamp), ProgrammingError);
 }
 
 TEST_F(RuntimeTest, ScreenNotBuiltYetIsIgnored)
@@ -568,35 +585,20 @@ TEST(RuntimeTrace, AFullDiskStopsTheTraceOnce)
 
 TEST(RuntimeTrace, RecordsEveryKindOfEvent)
 {
-    const auto path = std::filesystem::temp_directory_path() / ("valdrin-trace-" + std::to_string(::getpid()));
-    {
-        ScreenCatalog catalog;
-        catalog.add(kWater);
-        catalog.add(kSwamp);
-        headless::VirtualClock clock;
-        clock.set(5000);  // trace times count from program start
-        headless::HeadlessWindows windows;
-        headless::RecordingAudio audio;
-        Trace trace;
-        ASSERT_TRUE(trace.open(path.string()));
-        Runtime rt { catalog, Platform { clock, windows, audio }, &trace };
-        g_rt = &rt;
-        rt.start("water");
-        clock.advance(7);
-        rt.perform([&] {
-            rt.widget("water", "Label1").set_caption("say \"hi\"\n");
-            rt.widget("water", "Image1").set_visible(true);
-            PlaySound(rt, "water", "MMControl1", "pal01.wav", true);
-            rt.msg_box("A\tB", MsgBoxStyle::Information, "Options");
-        });
-        rt.click("water", "Command3");
-        rt.click("swamp", "Command1");
-    }
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    std::filesystem::remove(path);
+    // Trace times count from program start.
+    const TestScreens screens;
+    test::Harness game { catalog_of({ &screens.water, &screens.swamp }), { .start_time = 5000 } };
+    Runtime& rt = game.rt;
+    rt.start("water");
+    game.clock.advance(7);
+    rt.perform([&] {
+        rt.widget("water", "Label1").set_caption("say \"hi\"\n");
+        rt.widget("water", "Image1").set_visible(true);
+        PlaySound(rt, "water", "MMControl1", "pal01.wav", true);
+        rt.msg_box("A\tB", MsgBoxStyle::Information, "Options");
+    });
+    rt.click("water", "Command3");
+    rt.click("swamp", "Command1");
     const std::vector<std::string> expected = {
         R"({"t":0,"ev":"create","screen":"water"})",
         R"({"t":0,"ev":"event","screen":"water","widget":"Form","event":"Load"})",
@@ -624,7 +626,7 @@ TEST(RuntimeTrace, RecordsEveryKindOfEvent)
         R"({"t":7,"ev":"set","screen":"swamp","widget":"Label2","prop":"Caption","value":"13"})",
         R"({"t":7,"ev":"end"})",
     };
-    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(game.trace_lines(), expected);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The real mixer, rendered straight into memory: effects at their own pitch
 // and length, songs on a shared synthesiser, closing, and bad files.
 #include "mixer.h"
-#include "platform/headless/headless.h"
 #include "sound_screens.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 
@@ -375,10 +375,8 @@ TEST(MixerInTheGame, NoSoundFilesAtAllIsSilentAndHarmless)
     fs::current_path(empty);
     Mixer mixer { MixerOptions { .rate = kRate, .search_dirs = { empty } } };
     mixer.load_soundfont(find_soundfont());
-    ScreenCatalog catalog = sound_test::sound_catalog();
-    headless::VirtualClock clock;
-    headless::HeadlessWindows windows;
-    Runtime rt { catalog, Platform { clock, windows, mixer } };
+    test::Harness game { sound_test::sound_catalog(), { .audio = &mixer } };
+    Runtime& rt = game.rt;
     testing::internal::CaptureStderr();
     rt.start("vyber");
     for (int battle = 0; battle < 2; ++battle) {

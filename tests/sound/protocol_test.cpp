@@ -1,17 +1,13 @@
 // The MediaPlayer protocol as the screens see it, on the headless back end:
 // what PlaySound writes, what each command asks of the audio device, and
 // which sounds are playing after the battle patterns of the game.
-#include "platform/headless/headless.h"
 #include "sound_screens.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <functional>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,9 +28,9 @@ Calls calls_of(const headless::RecordingAudio& audio)
 }
 
 // One run of the game on the test screens.
-struct Game {
-    void advance(Millis ms) { headless::advance_virtual_time(rt, clock, clock.now() + ms); }
-    void as_handler(const std::function<void()>& body) { rt.perform(body); }
+struct Game : test::Harness {
+    Game() : Harness(sound_catalog()) { }
+
     std::vector<std::string> playing() const
     {
         auto p = audio.playing();
@@ -42,40 +38,19 @@ struct Game {
         return p;
     }
 
-    ScreenCatalog catalog = sound_catalog();
-    headless::VirtualClock clock;
-    headless::HeadlessWindows windows;
-    headless::RecordingAudio audio;
-    Runtime rt { catalog, Platform { clock, windows, audio } };
-};
-
-// The value of a field of a trace line ("" when absent), quotes dropped.
-std::string field(const std::string& line, const std::string& key)
-{
-    const std::string tag = "\"" + key + "\":";
-    const auto at = line.find(tag);
-    if (at == std::string::npos)
-        return {};
-    auto from = at + tag.size();
-    if (line[from] == '"')
-        return line.substr(from + 1, line.find('"', from + 1) - from - 1);
-    return line.substr(from, line.find_first_of(",}", from) - from);
-}
-
-// The writes to one player, from the trace: "Notify=false", ..., "Open", "Play".
-std::vector<std::string> player_writes(const std::filesystem::path& trace, const std::string& player)
-{
-    std::vector<std::string> out;
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-        const std::string ev = field(line, "ev");
-        if (ev == "set" && field(line, "widget") == player)
-            out.push_back(field(line, "prop") + "=" + field(line, "value"));
-        else if (ev == "sound" && field(line, "player") == player)
-            out.push_back(field(line, "command"));
+    // The writes to one player, from the trace: "Notify=false", ..., "Open", "Play".
+    std::vector<std::string> player_writes(const std::string& player) const
+    {
+        std::vector<std::string> out;
+        for (const test::TraceEvent& e : traced()) {
+            if (e["ev"] == "set" && e["widget"] == player)
+                out.push_back(e["prop"] + "=" + e["value"]);
+            else if (e["ev"] == "sound" && e["player"] == player)
+                out.push_back(e["command"]);
+        }
+        return out;
     }
-    return out;
-}
+};
 
 TEST(PlaySound, WritesTheSevenPropertiesInOrder)
 {
@@ -98,21 +73,11 @@ TEST(PlaySound, WritesTheSevenPropertiesInOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const auto path = std::filesystem::temp_directory_path() / ("valdrin-sound-trace-" + std::to_string(::getpid()));
-        {
-            ScreenCatalog catalog = sound_catalog();
-            headless::VirtualClock clock;
-            headless::HeadlessWindows windows;
-            headless::RecordingAudio audio;
-            Trace trace;
-            ASSERT_TRUE(trace.open(path.string()));
-            Runtime rt { catalog, Platform { clock, windows, audio }, &trace };
-            rt.start("Alien");
-            rt.perform([&] { PlaySound(rt, "Alien", "MMControl3", c.file, c.notify); });
-            EXPECT_EQ(calls_of(audio), (Calls { std::string("open ") + c.file, std::string("play ") + c.file }));
-        }
-        EXPECT_EQ(player_writes(path, "MMControl3"), c.writes);
-        std::filesystem::remove(path);
+        Game g;
+        g.rt.start("Alien");
+        g.as_handler([&] { PlaySound(g.rt, "Alien", "MMControl3", c.file, c.notify); });
+        EXPECT_EQ(calls_of(g.audio), (Calls { std::string("open ") + c.file, std::string("play ") + c.file }));
+        EXPECT_EQ(g.player_writes("MMControl3"), c.writes);
     }
 }
 
