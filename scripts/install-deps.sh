@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the game needs to build, play and test,
-# skipping those already present. Uses sudo when not run as root.
-# With --assets, also the tools that redraw the pictures and remake the
-# sounds and music from their sources (assets/make-assets.sh).
+# install-deps.sh [--tests] [--assets]: installs the Debian 12 packages the
+# game needs to build and play, skipping those already present. Uses sudo
+# when not run as root.
+#   --tests   also GoogleTest and the X tools the tests drive the game with;
+#   --assets  also the tools that redraw the pictures and remake the sounds
+#             and music from their sources (assets/make-assets.sh).
 set -euo pipefail
 
 packages=(
     cmake g++ make pkg-config
-    libgtest-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libx11-dev
     libfluidsynth-dev libasound2-dev timgm6mb-soundfont
     fonts-liberation2 fonts-dancingscript
-    xvfb xdotool x11-utils imagemagick
 )
-if [ "${1:-}" = --assets ]; then
-    packages+=(librsvg2-bin imagemagick abcmidi python3 fontconfig fonts-dejavu-core)
-fi
+for option in "$@"; do
+    case $option in
+    --tests) packages+=(libgtest-dev xvfb xdotool x11-utils imagemagick) ;;
+    --assets) packages+=(librsvg2-bin imagemagick abcmidi python3 fontconfig fonts-dejavu-core) ;;
+    *) echo "usage: $0 [--tests] [--assets]" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -19,36 +19,22 @@ endfunction()
 # of the calling folder's snapshots.txt, drawn by valdrin-snapshot and
 # compared with the folder's reference/NAME.png, and a target that rewrites
 # those references.
-#
-# valdrin-snapshot reads tests/sdl/snapshots.txt and tests/sdl/reference of
-# a repository tree; a folder other than tests/sdl gets a view of ours in
-# the build tree in which they are its own.
 function(add_snapshot_table references_target)
-    set(dir ${CMAKE_CURRENT_SOURCE_DIR})
-    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
-    if(rel STREQUAL "tests/sdl")
-        set(repo ${PROJECT_SOURCE_DIR})
-    else()
-        set(repo ${CMAKE_CURRENT_BINARY_DIR}/snapshot-view)
-        get_filename_component(parent ${repo}/${rel} DIRECTORY)
-        file(MAKE_DIRECTORY ${repo}/tests/sdl ${parent})
-        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/assets ${repo}/assets SYMBOLIC)
-        file(CREATE_LINK ${dir} ${repo}/${rel} SYMBOLIC)
-        file(CREATE_LINK ${dir}/snapshots.txt ${repo}/tests/sdl/snapshots.txt SYMBOLIC)
-        file(CREATE_LINK ${dir}/reference ${repo}/tests/sdl/reference SYMBOLIC)
-    endif()
+    set(table ${CMAKE_CURRENT_SOURCE_DIR}/snapshots.txt)
+    set(references ${CMAKE_CURRENT_SOURCE_DIR}/reference)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${references})
 
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${dir}/snapshots.txt)
-    file(STRINGS ${dir}/snapshots.txt rows REGEX "^[A-Za-z0-9]")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
+    file(STRINGS ${table} rows REGEX "^[A-Za-z0-9]")
     foreach(row ${rows})
         string(REGEX MATCH "^[^ \t]+" name "${row}")
         add_test(NAME snapshot.${name}
-            COMMAND valdrin-snapshot --repo ${repo} --only ${name} --check
+            COMMAND valdrin-snapshot ${table} ${references} --only ${name} --check
                 --out ${CMAKE_CURRENT_BINARY_DIR}/snapshots)
         set_tests_properties(snapshot.${name} PROPERTIES TIMEOUT 60)
     endforeach()
     add_custom_target(${references_target}
-        COMMAND valdrin-snapshot --repo ${repo} --update
+        COMMAND valdrin-snapshot ${table} ${references} --update
         DEPENDS valdrin-snapshot
-        COMMENT "Writing the snapshot reference pictures in ${rel}/reference")
+        COMMENT "Writing the snapshot reference pictures in ${rel}")
 endfunction()

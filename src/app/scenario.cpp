@@ -38,7 +38,7 @@ std::vector<Token> tokenize(const std::string& line)
         } else if (c == '#') {
             break;
         } else if (c == '"') {
-            Token t { {}, true };
+            Token t { .text = {}, .quoted = true };
             ++i;
             bool closed = false;
             while (i < line.size()) {

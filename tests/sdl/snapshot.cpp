@@ -10,6 +10,7 @@
 #include "test_screens.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -56,11 +57,6 @@ std::vector<std::string> split_row(const std::string& line)
     return out;
 }
 
-std::vector<std::string> pictures_in(const std::string& repo)
-{
-    return { repo + "/assets/pictures", repo + "/assets/files" };
-}
-
 } // namespace
 
 std::vector<SnapshotSpec> read_snapshot_table(const std::string& path)
@@ -68,6 +64,7 @@ std::vector<SnapshotSpec> read_snapshot_table(const std::string& path)
     std::ifstream in(path);
     if (!in)
         throw std::runtime_error("cannot read " + path);
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::vector<SnapshotSpec> specs;
     std::string line;
     int number = 0;
@@ -100,7 +97,7 @@ std::vector<SnapshotSpec> read_snapshot_table(const std::string& path)
                 if (key == "scale")
                     s.scale = std::stof(value);
                 else if (key == "script")
-                    s.script = value;
+                    s.script = (folder / value).string();
                 else if (key == "tab")
                     s.tab = std::stoi(value);
                 else if (key == "press")
@@ -122,9 +119,11 @@ std::vector<SnapshotSpec> read_snapshot_table(const std::string& path)
     return specs;
 }
 
-sdl::SurfacePtr render_snapshot(const SnapshotSpec& spec, const std::string& repo)
+sdl::SurfacePtr render_snapshot(const SnapshotSpec& spec, const std::string& asset_dir)
 {
-    sdl::PictureStore pictures(pictures_in(repo), { repo + "/assets/files" });
+    const std::string files = asset_dir + "/files";
+    // Some layout pictures are the pointer files themselves.
+    sdl::PictureStore pictures({ asset_dir + "/pictures", files }, { files });
     sdl::FontBook fonts(spec.scale);
     sdl::SdlWindows windows(pictures, fonts);
     sdl::SurfacePtr result;
@@ -140,14 +139,14 @@ sdl::SurfacePtr render_snapshot(const SnapshotSpec& spec, const std::string& rep
 
     std::stringstream script;
     if (!spec.script.empty()) {
-        std::ifstream in(repo + "/" + spec.script);
+        std::ifstream in(spec.script);
         if (!in)
             throw std::runtime_error("cannot read the script " + spec.script);
         script << in.rdbuf();
     }
     const ScreenCatalog& catalog = spec.catalog == "game" ? screens::game_catalog() : test_catalog();
     ScenarioOptions options;
-    options.pointer_dir = repo + "/assets/files";
+    options.pointer_dir = files;
     options.at_end = [&](Runtime& rt) {
         if (!rt.find(spec.screen) || !rt.find(spec.screen)->visible())
             rt.perform([&] { rt.show(spec.screen); });

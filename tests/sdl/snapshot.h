@@ -16,7 +16,7 @@ struct SnapshotSpec {
     std::string catalog { "game" };  // "game" or "test"
     std::string screen;              // or "msgbox"
     float scale { 1.0f };
-    std::string script {};           // scenario script played first, relative to the repository
+    std::string script {};           // scenario script played first
     int tab { -1 };                  // tab strip page to select
     std::string press {};            // button drawn held down
     // Message boxes only.
@@ -25,11 +25,13 @@ struct SnapshotSpec {
     int style { 0 };
 };
 
-// Parses the table; throws std::runtime_error naming the line at fault.
+// Parses the table; script= names a file from the table's own folder.
+// Throws std::runtime_error naming the line at fault.
 std::vector<SnapshotSpec> read_snapshot_table(const std::string& path);
 
-// Draws the snapshot; throws std::runtime_error when it cannot.
-sdl::SurfacePtr render_snapshot(const SnapshotSpec& spec, const std::string& repo_dir);
+// Draws the snapshot with the pictures and pointer files of the game's
+// assets folder; throws std::runtime_error when it cannot.
+sdl::SurfacePtr render_snapshot(const SnapshotSpec& spec, const std::string& asset_dir);
 
 struct Comparison {
     bool same_size { false };

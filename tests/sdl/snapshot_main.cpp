@@ -1,8 +1,12 @@
-// valdrin-snapshot: draws the snapshots of tests/sdl/snapshots.txt and
-// checks them against their reference pictures, or writes new references.
+// valdrin-snapshot: draws the snapshots of a table (such as
+// tests/sdl/snapshots.txt) and checks them against their reference pictures
+// in REFERENCES, or writes new references there.
 //
-//   valdrin-snapshot --repo DIR [--only NAME] --check --out DIR
-//   valdrin-snapshot --repo DIR [--only NAME] --update
+//   valdrin-snapshot TABLE REFERENCES [--assets DIR] [--only NAME] --check --out DIR
+//   valdrin-snapshot TABLE REFERENCES [--assets DIR] [--only NAME] --update
+//
+// --assets names the game's assets folder (pictures and files); by default
+// that of the source tree it was built from.
 #include "snapshot.h"
 
 #include <SDL_image.h>
@@ -15,15 +19,17 @@
 
 int main(int argc, char** argv)
 {
-    std::string repo = ".";
+    std::vector<std::string> places;  // the table and the references folder
+    std::string assets = VALDRIN_ASSET_DIR;
     std::string only;
     std::string out = ".";
     bool update = false;
     bool check = false;
+    bool usage = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--repo" && i + 1 < argc)
-            repo = argv[++i];
+        if (arg == "--assets" && i + 1 < argc)
+            assets = argv[++i];
         else if (arg == "--only" && i + 1 < argc)
             only = argv[++i];
         else if (arg == "--out" && i + 1 < argc)
@@ -32,11 +38,18 @@ int main(int argc, char** argv)
             update = true;
         else if (arg == "--check")
             check = true;
-        else {
-            std::cerr << "usage: valdrin-snapshot --repo DIR [--only NAME] (--check --out DIR | --update)\n";
-            return 2;
-        }
+        else if (!arg.starts_with("--"))
+            places.push_back(arg);
+        else
+            usage = true;
     }
+    if (usage || places.size() != 2) {
+        std::cerr << "usage: valdrin-snapshot TABLE REFERENCES [--assets DIR] [--only NAME] "
+                     "(--check --out DIR | --update)\n";
+        return 2;
+    }
+    const std::string& table = places[0];
+    const std::string& references = places[1];
     if (update == check) {
         std::cerr << "valdrin-snapshot: say --check or --update\n";
         return 2;
@@ -52,15 +65,15 @@ int main(int argc, char** argv)
     int failures = 0;
     int done = 0;
     try {
-        const auto specs = valdrin::sdl_test::read_snapshot_table(repo + "/tests/sdl/snapshots.txt");
+        const auto specs = valdrin::sdl_test::read_snapshot_table(table);
         for (const auto& spec : specs) {
             if (!only.empty() && spec.name != only)
                 continue;
             ++done;
-            const std::string reference = repo + "/tests/sdl/reference/" + spec.name + ".png";
+            const std::string reference = references + "/" + spec.name + ".png";
             valdrin::sdl::SurfacePtr actual;
             try {
-                actual = valdrin::sdl_test::render_snapshot(spec, repo);
+                actual = valdrin::sdl_test::render_snapshot(spec, assets);
             } catch (const std::exception& e) {
                 std::cerr << spec.name << ": " << e.what() << '\n';
                 ++failures;

@@ -106,11 +106,11 @@ int main()
         std::string error;
         double rss = rss_mb();
         auto start = Clock::now();
-        auto first = MidiSynth::load(soundfont, kRate, kMusicGain, true, error);
+        auto first = MidiSynth::load(soundfont, kRate, kMusicGain, SynthEffects::ReverbAndChorus, error);
         std::printf("soundfont first load:   %7.1f ms  %+6.1f MB resident\n", ms_since(start), rss_mb() - rss);
         rss = rss_mb();
         start = Clock::now();
-        auto second = MidiSynth::load(soundfont, kRate, kMusicGain, true, error);
+        auto second = MidiSynth::load(soundfont, kRate, kMusicGain, SynthEffects::ReverbAndChorus, error);
         std::printf("a second synth:         %7.1f ms  %+6.1f MB resident (the price of one synth per player)\n",
             ms_since(start), rss_mb() - rss);
     }
@@ -165,7 +165,7 @@ int main()
         m.close(a);
         m.close(b);
 
-        Mixer dry { MixerOptions { .rate = kRate, .search_dirs = dirs, .music_effects = false } };
+        Mixer dry { MixerOptions { .rate = kRate, .search_dirs = dirs, .music_effects = SynthEffects::Off } };
         dry.load_soundfont(soundfont);
         dry.play(dry.open(song1, ""));
         std::printf("  one MIDI song, no reverb/chorus%6.3f %%\n", mix_cost(dry, 30));

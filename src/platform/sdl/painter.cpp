@@ -12,7 +12,6 @@ namespace valdrin::sdl {
 namespace {
 
 constexpr SDL_Color kBlack { 0, 0, 0, 255 };
-constexpr SDL_Color kWhite { 255, 255, 255, 255 };
 
 SDL_Color sys(Color c) { return to_sdl(c); }
 
@@ -91,34 +90,6 @@ void draw_line(Canvas& canvas, const Widget& w)
 {
     const Props& p = w.props;
     canvas.line(canvas.px(p.x1), canvas.px(p.y1), canvas.px(p.x2), canvas.px(p.y2), sys(p.line_color), canvas.unit());
-}
-
-void draw_button(Canvas& canvas, const SDL_Rect& r, std::string_view caption, TTF_Font* font, bool enabled,
-    bool focused, bool pressed)
-{
-    const int u = canvas.unit();
-    SDL_Rect face = r;
-    if (focused || pressed) {
-        canvas.frame(r, kBlack, u);
-        face = shrink(r, u);
-    }
-    canvas.fill(face, sys(kFace));
-    if (pressed) {
-        canvas.frame(face, sys(kShadow), u);
-    } else {
-        canvas.bevel(face, sys(kHighlight), sys(kDarkShadow), u);
-        canvas.bevel(shrink(face, u), sys(kLight), sys(kShadow), u);
-    }
-    const SDL_Rect text_area = shrink(face, 2 * u);
-    const int offset = pressed ? u : 0;
-    if (enabled) {
-        centred_text(canvas, font, caption, text_area, sys(kButtonText), offset, offset);
-    } else {
-        centred_text(canvas, font, caption, text_area, sys(kHighlight), u, u);
-        centred_text(canvas, font, caption, text_area, sys(kGrayText));
-    }
-    if (focused)
-        canvas.dotted_frame(shrink(face, 3 * u), kBlack);
 }
 
 void draw_text_box(Canvas& canvas, const Widget& w, bool focused)
@@ -318,7 +289,50 @@ void Canvas::picture(const Picture& picture, const SDL_Rect& dst)
     SDL_RenderCopy(m_renderer, it->second.get(), nullptr, &dst);
 }
 
+SurfacePtr Canvas::read_pixels()
+{
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0)
+        return nullptr;
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (out && SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) != 0)
+        return nullptr;
+    return out;
+}
+
 // --- Screens ----------------------------------------------------------------
+
+void draw_button(Canvas& canvas, const SDL_Rect& r, std::string_view caption, TTF_Font* font, ButtonLook look)
+{
+    const bool enabled = !has(look, ButtonLook::Disabled);
+    const bool focused = has(look, ButtonLook::Focused);
+    const bool pressed = has(look, ButtonLook::Pressed);
+    const int u = canvas.unit();
+    SDL_Rect face = r;
+    if (focused || pressed) {
+        canvas.frame(r, kBlack, u);
+        face = shrink(r, u);
+    }
+    canvas.fill(face, sys(kFace));
+    if (pressed) {
+        canvas.frame(face, sys(kShadow), u);
+    } else {
+        canvas.bevel(face, sys(kHighlight), sys(kDarkShadow), u);
+        canvas.bevel(shrink(face, u), sys(kLight), sys(kShadow), u);
+    }
+    const SDL_Rect text_area = shrink(face, 2 * u);
+    const int offset = pressed ? u : 0;
+    if (enabled) {
+        centred_text(canvas, font, caption, text_area, sys(kButtonText), offset, offset);
+    } else {
+        centred_text(canvas, font, caption, text_area, sys(kHighlight), u, u);
+        centred_text(canvas, font, caption, text_area, sys(kGrayText));
+    }
+    if (focused)
+        canvas.dotted_frame(shrink(face, 3 * u), kBlack);
+}
+
 
 SDL_Point window_size(const WindowSpec& window, float scale)
 {
@@ -371,11 +385,16 @@ void paint_screen(Canvas& canvas, const Screen& screen, const ViewState& view)
         case WidgetKind::Label: draw_label(canvas, *w); break;
         case WidgetKind::Image: draw_image(canvas, *w); break;
         case WidgetKind::Line: draw_line(canvas, *w); break;
-        case WidgetKind::CommandButton:
+        case WidgetKind::CommandButton: {
+            ButtonLook look = w->props.enabled ? ButtonLook::Normal : ButtonLook::Disabled;
+            if (w == focused && w->takes_focus())
+                look = look | ButtonLook::Focused;
+            if (view.pressed == w->name && w->props.enabled)
+                look = look | ButtonLook::Pressed;
             draw_button(canvas, canvas.rect(w->props.left, w->props.top, w->props.width, w->props.height),
-                w->props.caption, canvas.fonts().font(w->props.font), w->props.enabled,
-                w == focused && w->takes_focus(), view.pressed == w->name && w->props.enabled);
+                w->props.caption, canvas.fonts().font(w->props.font), look);
             break;
+        }
         case WidgetKind::TextBox: draw_text_box(canvas, *w, w == focused); break;
         case WidgetKind::TabStrip: draw_tab_strip(canvas, *w, screen.tab_page()); break;
         case WidgetKind::Timer:
@@ -397,83 +416,6 @@ std::string view_key(const Screen& screen, const ViewState& view)
             << ' ' << w.caret << '\n';
     }
     return key.str();
-}
-
-// --- Message box ------------------------------------------------------------
-
-MessageBoxLayout layout_message_box(Canvas& canvas, std::string_view prompt, MsgBoxStyle style)
-{
-    const float s = canvas.scale();
-    auto sc = [s](int v) { return int(std::lround(v * s)); };
-    MessageBoxLayout l;
-    TTF_Font* font = canvas.fonts().dialog_font();
-    const int margin = sc(12);
-    l.icon = style == MsgBoxStyle::Information;
-    const int icon = l.icon ? sc(32) : 0;
-    const int gap = l.icon ? sc(14) : 0;
-    l.lines = wrap_text(prompt, sc(360), measure_with(canvas, font));
-    int text_w = 0;
-    for (const std::string& line : l.lines)
-        text_w = std::max(text_w, canvas.text_width(font, line));
-    const int skip = font ? TTF_FontLineSkip(font) : sc(13);
-    const int text_h = skip * int(l.lines.size());
-    const int content_h = std::max(icon, text_h);
-    const SDL_Point button { sc(75), sc(23) };
-    l.width = std::max({ margin * 2 + icon + gap + text_w, button.x + 2 * margin, sc(120) });
-    l.height = margin + content_h + sc(16) + button.y + margin;
-    l.icon_rect = SDL_Rect { margin, margin, icon, icon };
-    l.text_at = SDL_Point { margin + icon + gap, margin + (content_h - text_h) / 2 };
-    l.button = SDL_Rect { (l.width - button.x) / 2, l.height - margin - button.y, button.x, button.y };
-    return l;
-}
-
-namespace {
-
-void draw_information_icon(Canvas& canvas, const SDL_Rect& r)
-{
-    // A blue disc with a white rim and a white "i".
-    const double radius = r.w / 2.0;
-    const double cx = r.x + radius;
-    const double cy = r.y + radius;
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        const double dy = y + 0.5 - cy;
-        const double half = std::sqrt(std::max(0.0, radius * radius - dy * dy));
-        const int x0 = int(std::lround(cx - half));
-        const int x1 = int(std::lround(cx + half));
-        canvas.fill(SDL_Rect { x0, y, x1 - x0, 1 }, kWhite);
-        const double inner = radius - canvas.unit() * 1.5;
-        if (std::fabs(dy) < inner) {
-            const double h2 = std::sqrt(inner * inner - dy * dy);
-            const int i0 = int(std::lround(cx - h2));
-            const int i1 = int(std::lround(cx + h2));
-            canvas.fill(SDL_Rect { i0, y, i1 - i0, 1 }, SDL_Color { 0x1E, 0x4E, 0xC8, 255 });
-        }
-    }
-    const int u = std::max(1, int(std::lround(r.w / 32.0 * 4)));
-    canvas.fill(SDL_Rect { int(cx) - u / 2, r.y + r.h * 7 / 32, u, u }, kWhite);
-    canvas.fill(SDL_Rect { int(cx) - u / 2, r.y + r.h * 13 / 32, u, r.h * 12 / 32 }, kWhite);
-}
-
-} // namespace
-
-void paint_message_box(Canvas& canvas, const MessageBoxLayout& l, bool button_pressed)
-{
-    SDL_Renderer* r = canvas.renderer();
-    SDL_RenderSetClipRect(r, nullptr);
-    const SDL_Color face = sys(kFace);
-    SDL_SetRenderDrawColor(r, face.r, face.g, face.b, 255);
-    SDL_RenderClear(r);
-    if (l.icon)
-        draw_information_icon(canvas, l.icon_rect);
-    TTF_Font* font = canvas.fonts().dialog_font();
-    if (font) {
-        int y = l.text_at.y;
-        for (const std::string& line : l.lines) {
-            canvas.text(font, line, sys(kWindowText), l.text_at.x, y);
-            y += TTF_FontLineSkip(font);
-        }
-    }
-    draw_button(canvas, l.button, "OK", font, true, true, button_pressed);
 }
 
 } // namespace valdrin::sdl

@@ -1,4 +1,4 @@
-// Drawing a screen, and our own message box, with an SDL renderer.
+// Drawing a screen with an SDL renderer.
 //
 // Every widget kind has its classic desktop look, scaled: positions in twips
 // become pixels at 15 twips per pixel times the scale, and fonts, frames and
@@ -46,6 +46,8 @@ public:
     int text_width(TTF_Font* font, std::string_view text);
     void text(TTF_Font* font, std::string_view text, SDL_Color c, int x, int y);
     void picture(const Picture& picture, const SDL_Rect& dst);
+    // The pixels drawn so far, or null when they cannot be read.
+    SurfacePtr read_pixels();
 
     SDL_Renderer* renderer() { return m_renderer; }
     PictureStore& pictures() { return m_pictures; }
@@ -76,17 +78,22 @@ std::string view_key(const Screen& screen, const ViewState& view);
 int tab_at(const Widget& strip, float scale, int x, int y);
 std::vector<std::string> tab_captions(const Widget& strip);
 
-struct MessageBoxLayout {
-    int width { 0 };
-    int height { 0 };
-    bool icon { false };
-    SDL_Rect icon_rect {};
-    SDL_Point text_at {};
-    std::vector<std::string> lines;
-    SDL_Rect button {};
+// How a command button is drawn besides its caption; parts combine with |.
+enum class ButtonLook : unsigned {
+    Normal = 0,
+    Disabled = 1 << 0,  // greyed caption
+    Focused = 1 << 1,   // black frame and dotted rectangle
+    Pressed = 1 << 2,   // held down with the pointer over it
 };
+constexpr ButtonLook operator|(ButtonLook a, ButtonLook b)
+{
+    return ButtonLook(unsigned(a) | unsigned(b));
+}
+constexpr bool has(ButtonLook look, ButtonLook part)
+{
+    return (unsigned(look) & unsigned(part)) != 0;
+}
 
-MessageBoxLayout layout_message_box(Canvas& canvas, std::string_view prompt, MsgBoxStyle style);
-void paint_message_box(Canvas& canvas, const MessageBoxLayout& layout, bool button_pressed);
+void draw_button(Canvas& canvas, const SDL_Rect& r, std::string_view caption, TTF_Font* font, ButtonLook look);
 
 } // namespace valdrin::sdl

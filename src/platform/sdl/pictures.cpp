@@ -226,7 +226,7 @@ const Picture* PictureStore::layout_picture(std::string_view name, int want_w, i
     if (name.empty())
         return nullptr;
     const std::string key = std::string(name) + "@" + std::to_string(want_w) + "x" + std::to_string(want_h);
-    return load(key, std::string(name), m_picture_dirs, want_w, want_h, false);
+    return load(key, std::string(name), m_picture_dirs, want_w, want_h, IfMissing::Report);
 }
 
 const Picture* PictureStore::pointer_file(const std::string& file)
@@ -234,11 +234,11 @@ const Picture* PictureStore::pointer_file(const std::string& file)
     if (file.empty())
         return nullptr;
     // The runtime says once when a pointer file is unusable.
-    return load("file:" + file, file, m_pointer_dirs, 32, 32, true);
+    return load("file:" + file, file, m_pointer_dirs, 32, 32, IfMissing::Quiet);
 }
 
 const Picture* PictureStore::load(const std::string& key, const std::string& name,
-    const std::vector<std::string>& dirs, int want_w, int want_h, bool quiet)
+    const std::vector<std::string>& dirs, int want_w, int want_h, IfMissing if_missing)
 {
     if (const auto it = m_cache.find(key); it != m_cache.end())
         return it->second ? &*it->second : nullptr;
@@ -262,7 +262,7 @@ const Picture* PictureStore::load(const std::string& key, const std::string& nam
             problem = path + ": " + error;
         break;
     }
-    if (!picture && !quiet && m_reported.insert(name).second)
+    if (!picture && if_missing == IfMissing::Report && m_reported.insert(name).second)
         std::cerr << "valdrin: cannot show the picture " << name << " (" << problem << "); drawing an empty frame\n";
     auto& slot = m_cache[key];
     slot = std::move(picture);

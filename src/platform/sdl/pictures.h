@@ -77,8 +77,9 @@ public:
     const Picture* pointer_file(const std::string& file);
 
 private:
+    enum class IfMissing { Report, Quiet };
     const Picture* load(const std::string& key, const std::string& name, const std::vector<std::string>& dirs,
-        int want_w, int want_h, bool quiet_when_missing);
+        int want_w, int want_h, IfMissing if_missing);
 
     std::vector<std::string> m_picture_dirs;
     std::vector<std::string> m_pointer_dirs;

@@ -32,11 +32,13 @@ bool env_set(const char* name)
 
 // Without a display SDL quietly falls back to a driver that draws nowhere;
 // the player would see nothing at all. A driver asked for by name is fine.
-bool video_driver_usable(bool before_init)
+enum class SdlVideo { NotStarted, Started };
+
+bool video_driver_usable(SdlVideo video)
 {
     if (env_set("SDL_VIDEODRIVER"))
         return true;
-    if (before_init)
+    if (video == SdlVideo::NotStarted)
         return env_set("DISPLAY") || env_set("WAYLAND_DISPLAY");
     const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     return driver != "offscreen" && driver != "dummy";
@@ -111,7 +113,7 @@ std::vector<std::string> runtime_file_dirs()
 
 int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const GameHooks& hooks)
 {
-    if (!video_driver_usable(true)) {
+    if (!video_driver_usable(SdlVideo::NotStarted)) {
         std::cerr << no_display_message();
         return 1;
     }
@@ -142,7 +144,7 @@ int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const
     }
     session.video = true;
     survive_x_errors();
-    if (!video_driver_usable(false)) {
+    if (!video_driver_usable(SdlVideo::Started)) {
         std::cerr << no_display_message();
         return 1;
     }

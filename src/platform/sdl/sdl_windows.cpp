@@ -1,5 +1,6 @@
 #include "sdl_windows.h"
 
+#include "message_box.h"
 #include "x11_support.h"
 
 #include "runtime/screen.h"
@@ -23,18 +24,6 @@ struct SdlWindows::GameWindow {
 
 namespace {
 
-SurfacePtr read_pixels(SDL_Renderer* renderer)
-{
-    int w = 0;
-    int h = 0;
-    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0)
-        return nullptr;
-    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (out && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) != 0)
-        return nullptr;
-    return out;
-}
-
 // The pointer picture grows with the game so that it keeps its size
 // against the widgets.
 CursorPtr make_cursor(const Picture& picture, float scale)
@@ -57,11 +46,6 @@ CursorPtr make_cursor(const Picture& picture, float scale)
     const int hy = std::min(source->h - 1, int(std::lround(picture.hot_y * (double(source->h) / picture.surface->h))));
     // Headless video drivers have no cursors at all; then the arrow stays.
     return CursorPtr(SDL_CreateColorCursor(source, hx, hy));
-}
-
-bool inside(const SDL_Rect& r, int x, int y)
-{
-    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
 }
 
 } // namespace
@@ -164,19 +148,19 @@ void SdlWindows::show_window(const Screen& screen)
     }
     SDL_RaiseWindow(w->window.get());
     bring_to_front(*w);
-    paint(*w, w->painted.empty());
+    paint(*w, w->painted.empty() ? Repaint::Always : Repaint::IfChanged);
 }
 
 void SdlWindows::redraw(const Screen& screen)
 {
     if (GameWindow* w = find(screen); w && w->shown)
-        paint(*w, false);
+        paint(*w, Repaint::IfChanged);
 }
 
 void SdlWindows::repaint(const Screen& screen)
 {
     if (GameWindow* w = find(screen); w && w->shown)
-        paint(*w, true);
+        paint(*w, Repaint::Always);
 }
 
 void SdlWindows::present(SDL_Renderer* renderer)
@@ -186,10 +170,10 @@ void SdlWindows::present(SDL_Renderer* renderer)
         on_first_frame();
 }
 
-void SdlWindows::paint(GameWindow& w, bool force)
+void SdlWindows::paint(GameWindow& w, Repaint when)
 {
     std::string key = view_key(*w.screen, w.view);
-    if (!force && key == w.painted)
+    if (when == Repaint::IfChanged && key == w.painted)
         return;
     w.painted = std::move(key);
     paint_screen(*w.canvas, *w.screen, w.view);
@@ -202,7 +186,7 @@ SurfacePtr SdlWindows::capture(const Screen& screen)
     if (!w)
         return nullptr;
     paint_screen(*w->canvas, *w->screen, w->view);
-    return read_pixels(w->renderer.get());
+    return w->canvas->read_pixels();
 }
 
 void SdlWindows::set_pressed(const Screen& screen, const std::string& widget)
@@ -210,7 +194,7 @@ void SdlWindows::set_pressed(const Screen& screen, const std::string& widget)
     if (GameWindow* w = find(screen); w && w->view.pressed != widget) {
         w->view.pressed = widget;
         if (w->shown)
-            paint(*w, false);
+            paint(*w, Repaint::IfChanged);
     }
 }
 
@@ -255,7 +239,7 @@ void SdlWindows::window_event(const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         if (w->shown)
-            paint(*w, true);
+            paint(*w, Repaint::Always);
         break;
     case SDL_WINDOWEVENT_ENTER:
         SDL_SetCursor(w->cursor ? w->cursor.get() : SDL_GetDefaultCursor());
@@ -269,108 +253,18 @@ void SdlWindows::window_event(const SDL_WindowEvent& event)
 
 void SdlWindows::message_box(const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style)
 {
-    GameWindow* parent = owner ? find(*owner) : nullptr;
-    if (parent && !parent->shown)
-        parent = nullptr;
-    WindowPtr box(SDL_CreateWindow(std::string(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 100,
-        100, SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR));
-    RendererPtr renderer(box ? SDL_CreateRenderer(box.get(), -1, SDL_RENDERER_SOFTWARE) : nullptr);
-    if (!renderer)
-        throw WindowFailure(std::string("cannot open a message box: ") + SDL_GetError());
-    Canvas canvas(renderer.get(), m_pictures, m_fonts, scale());
-    const MessageBoxLayout layout = layout_message_box(canvas, prompt, style);
-    SDL_SetWindowSize(box.get(), layout.width, layout.height);
-    if (parent) {
-        // Over the middle of the window that asked for it.
-        int px = 0, py = 0, pw = 0, ph = 0;
-        SDL_GetWindowPosition(parent->window.get(), &px, &py);
-        SDL_GetWindowSize(parent->window.get(), &pw, &ph);
-        SDL_SetWindowPosition(box.get(), px + (pw - layout.width) / 2, py + (ph - layout.height) / 2);
-    } else {
-        SDL_SetWindowPosition(box.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    }
-    SDL_ShowWindow(box.get());
-    SDL_RaiseWindow(box.get());
-    if (parent)
-        SDL_SetWindowModalFor(box.get(), parent->window.get());
-    const Uint32 box_id = SDL_GetWindowID(box.get());
-
-    bool pressed = false;   // the left button went down on OK
-    bool over = false;      // and the pointer is over it now
-    auto draw = [&] {
-        paint_message_box(canvas, layout, pressed && over);
-        present(renderer.get());
+    const GameWindow* parent = owner ? find(*owner) : nullptr;
+    const MessageBoxHost host {
+        .pictures = m_pictures,
+        .fonts = m_fonts,
+        .scale = scale(),
+        .owner = parent && parent->shown ? parent->window.get() : nullptr,
+        .present = [this](SDL_Renderer* renderer) { present(renderer); },
+        .game_window_event = [this](const SDL_WindowEvent& event) { window_event(event); },
+        .on_shown = on_message_box_shown,
     };
-    draw();
-    if (on_message_box_shown) {
-        paint_message_box(canvas, layout, false);
-        SurfacePtr pixels = read_pixels(renderer.get());
-        if (pixels && on_message_box_shown(*pixels))
-            return;
-    }
-    bool open = true;
-    while (open) {
-        SDL_Event ev;
-        if (!SDL_WaitEvent(&ev))
-            break;
-        switch (ev.type) {
-        case SDL_QUIT:
-            m_quit = true;
-            open = false;
-            break;
-        case SDL_WINDOWEVENT:
-            if (ev.window.windowID != box_id) {
-                // The game's windows go on repainting, but take no input.
-                if (ev.window.event != SDL_WINDOWEVENT_CLOSE)
-                    window_event(ev.window);
-                // A window the player brought forward must not bury the box.
-                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                    SDL_RaiseWindow(box.get());
-            } else if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
-                open = false;
-            } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                draw();
-            } else if (ev.window.event == SDL_WINDOWEVENT_ENTER) {
-                SDL_SetCursor(SDL_GetDefaultCursor());
-            }
-            break;
-        case SDL_KEYDOWN:
-            // Keys may come without a window when nothing manages focus.
-            if (!ev.key.repeat
-                && (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER
-                    || ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_SPACE))
-                open = false;
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (ev.button.windowID != box_id)
-                SDL_RaiseWindow(box.get());
-            else if (ev.button.button == SDL_BUTTON_LEFT
-                && inside(layout.button, ev.button.x, ev.button.y)) {
-                pressed = over = true;
-                draw();
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (pressed && ev.motion.windowID == box_id) {
-                const bool now_over = inside(layout.button, ev.motion.x, ev.motion.y);
-                if (now_over != over) {
-                    over = now_over;
-                    draw();
-                }
-            }
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (pressed && ev.button.button == SDL_BUTTON_LEFT) {
-                pressed = false;
-                if (ev.button.windowID == box_id && inside(layout.button, ev.button.x, ev.button.y))
-                    open = false;
-                else
-                    draw();
-            }
-            break;
-        default: break;
-        }
-    }
+    if (run_message_box(host, title, prompt, style) == MessageBoxEnd::QuitRequested)
+        m_quit = true;
 }
 
 } // namespace valdrin::sdl

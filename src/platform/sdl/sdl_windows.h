@@ -68,7 +68,8 @@ private:
     struct GameWindow;
     GameWindow* find(const Screen& screen) const;
     GameWindow* find(Uint32 window_id) const;
-    void paint(GameWindow& w, bool force);
+    enum class Repaint { IfChanged, Always };
+    void paint(GameWindow& w, Repaint when);
     void present(SDL_Renderer* renderer);
     void update_cursor(GameWindow& w);
     void bring_to_front(GameWindow& w);

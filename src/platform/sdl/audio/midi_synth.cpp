@@ -36,7 +36,7 @@ bool is_soundfont(const std::string& path)
 } // namespace
 
 std::unique_ptr<MidiSynth> MidiSynth::load(
-    const std::string& soundfont, int rate, float gain, bool effects, std::string& error)
+    const std::string& soundfont, int rate, float gain, SynthEffects effects, std::string& error)
 {
     // FluidSynth sets up its shared tables and sample cache without a lock:
     // two synths loading at once (two mixers) could each get them half made.
@@ -56,8 +56,9 @@ std::unique_ptr<MidiSynth> MidiSynth::load(
     fluid_settings_setnum(s->m_settings, "synth.sample-rate", rate);
     fluid_settings_setint(s->m_settings, "synth.midi-channels", kSlots * kChannelsPerSlot);
     fluid_settings_setnum(s->m_settings, "synth.gain", gain);
-    fluid_settings_setint(s->m_settings, "synth.reverb.active", effects);
-    fluid_settings_setint(s->m_settings, "synth.chorus.active", effects);
+    const int effects_on = effects == SynthEffects::ReverbAndChorus;
+    fluid_settings_setint(s->m_settings, "synth.reverb.active", effects_on);
+    fluid_settings_setint(s->m_settings, "synth.chorus.active", effects_on);
     // The mixer's lock already keeps the synth to one thread at a time.
     fluid_settings_setint(s->m_settings, "synth.threadsafe-api", 0);
     fluid_settings_setint(s->m_settings, "synth.lock-memory", 0);

@@ -16,6 +16,9 @@
 
 namespace valdrin::sdl {
 
+// The synthesiser's reverb and chorus.
+enum class SynthEffects { Off, ReverbAndChorus };
+
 class MidiSynth {
 public:
     static constexpr int kSlots = 16;  // FluidSynth allows at most 256 channels
@@ -23,7 +26,7 @@ public:
     // Loads the soundfont into a new synth; null with `error` set when it
     // cannot. Takes some milliseconds: call it ahead of the first song.
     static std::unique_ptr<MidiSynth> load(
-        const std::string& soundfont, int rate, float gain, bool effects, std::string& error);
+        const std::string& soundfont, int rate, float gain, SynthEffects effects, std::string& error);
     ~MidiSynth();
     MidiSynth(const MidiSynth&) = delete;
     MidiSynth& operator=(const MidiSynth&) = delete;

@@ -83,7 +83,7 @@ void Mixer::load_soundfont(const std::string& path)
         return;
     const int rate = m_options.rate;
     const float gain = m_options.music_gain;
-    const bool effects = m_options.music_effects;
+    const SynthEffects effects = m_options.music_effects;
     m_loading = std::async(std::launch::async, [path, rate, gain, effects, this] {
         std::string error;
         auto synth = MidiSynth::load(path, rate, gain, effects, error);

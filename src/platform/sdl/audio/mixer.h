@@ -33,8 +33,7 @@ struct MixerOptions {
     // Folders searched after the working directory for a file named by bare name.
     std::vector<std::string> search_dirs {};
     float music_gain { kMusicGain };
-    // The synthesiser's reverb and chorus.
-    bool music_effects { true };
+    SynthEffects music_effects { SynthEffects::ReverbAndChorus };
 };
 
 // The General MIDI soundfont to use: `preferred` when it names a readable
