@@ -1,9 +1,10 @@
 # The ways the game's tests are added, shared by every folder of tests.
 
 # add_screen_test(NAME SOURCE...): unit tests of the screens on the headless
-# back end.
+# back end; traced_game.h is theirs to include.
 function(add_screen_test name)
     add_executable(${name} ${ARGN})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE valdrin_headless valdrin_screens GTest::gtest_main)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
 endfunction()

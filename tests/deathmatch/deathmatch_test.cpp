@@ -2,18 +2,11 @@
 // sound players in order, what is still heard afterwards, every property of
 // every hub widget left as it was, and where each picture takes the click.
 // The whole game runs headless, in virtual time.
-#include "platform/headless/headless.h"
-#include "runtime/runtime.h"
-#include "screens/screens.h"
+#include "traced_game.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,19 +16,13 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// One run of the whole game, tracing to a file of its own.
-struct Game {
+// One run of the whole game.
+struct Game : test::TracedGame {
     Game()
+        : TracedGame("deathmatch")
     {
-        static int runs = 0;
-        m_trace_path = std::filesystem::temp_directory_path()
-            / ("valdrin-deathmatch-" + std::to_string(::getpid()) + "-" + std::to_string(++runs) + ".jsonl");
-        EXPECT_TRUE(m_trace.open(m_trace_path.string()));
+        EXPECT_TRUE(trace_opened());
     }
-
-    ~Game() { std::filesystem::remove(m_trace_path); }
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
 
     // The hub as the bonus leaves it: every world completed, 2196 credits,
     // "Deathmatch" and Mission 1 open.
@@ -54,7 +41,6 @@ struct Game {
         ASSERT_TRUE(live("vyber", "Command8").props.enabled);
     }
 
-    void advance(Millis ms) { headless::advance_virtual_time(rt, clock, clock.now() + ms); }
     const Widget& live(std::string_view screen, std::string_view name) const { return *rt.find(screen)->find(name); }
     void click(std::string_view name) { rt.click("Match", name); }
 
@@ -87,8 +73,7 @@ struct Game {
     Lines player_writes() const
     {
         Lines out;
-        std::ifstream in(m_trace_path);
-        for (std::string line; std::getline(in, line);) {
+        for (const std::string& line : trace_lines()) {
             if (line.find("\"screen\":\"Match\"") == std::string::npos)
                 continue;
             const std::string player = field(line, "player").empty() ? field(line, "widget") : field(line, "player");
@@ -100,32 +85,12 @@ struct Game {
         return out;
     }
 
-    // The value of a field of a trace line ("" when absent), quotes dropped.
-    static std::string field(const std::string& line, const std::string& key)
-    {
-        const std::string tag = "\"" + key + "\":";
-        const auto at = line.find(tag);
-        if (at == std::string::npos)
-            return {};
-        const auto from = at + tag.size();
-        if (line[from] == '"')
-            return line.substr(from + 1, line.find('"', from + 1) - from - 1);
-        return line.substr(from, line.find_first_of(",}", from) - from);
-    }
-
     std::vector<std::string> playing() const
     {
         auto files = audio.playing();
         std::sort(files.begin(), files.end());
         return files;
     }
-
-    std::filesystem::path m_trace_path;
-    Trace m_trace;
-    headless::VirtualClock clock;
-    headless::HeadlessWindows windows;
-    headless::RecordingAudio audio;
-    Runtime rt { screens::game_catalog(), Platform { clock, windows, audio }, &m_trace };
 };
 
 Lines play_writes(const std::string& player, const std::string& file, bool notify)
@@ -152,7 +117,9 @@ TEST(Deathmatch, EachOutcomeSoundsAsItShouldAndLeavesTheHubAsItWas)
 {
     struct Case {
         const char* name;
-        std::function<void(Game&)> play_out;
+        bool to_the_guess;                // Start and the six creatures first
+        std::vector<const char*> clicks;  // then these, at once
+        Millis pause;                     // then this long
         Lines writes;
         std::vector<std::string> heard;  // besides the hub's music
     };
@@ -160,30 +127,11 @@ TEST(Deathmatch, EachOutcomeSoundsAsItShouldAndLeavesTheHubAsItWas)
     const Lines failure = close_write("MMControl2") + play_writes("MMControl3", "offworldact.wav", false);
     const Lines success = close_write("MMControl2") + play_writes("MMControl1", "applause.wav", true);
     const Case cases[] = {
-        { "won", [](Game& t) { t.play_to_guess(); t.click("Image10"); }, start + success,
-            { "applause.wav" } },
-        { "too slow",
-            [](Game& t) {
-                t.click("Image2");
-                t.click("Image1");
-                t.advance(611);
-            },
-            start + failure, { "offworldact.wav" } },
-        { "wrong guess",
-            [](Game& t) {
-                t.play_to_guess();
-                t.click("Image11");
-                t.advance(11);
-            },
-            start + failure, { "offworldact.wav" } },
-        { "right after wrong",
-            [](Game& t) {
-                t.play_to_guess();
-                t.click("Image9");
-                t.click("Image10");
-                t.advance(11);
-            },
-            start + success + failure, { "applause.wav", "offworldact.wav" } },
+        { "won", true, { "Image10" }, 0, start + success, { "applause.wav" } },
+        { "too slow", false, { "Image2", "Image1" }, 611, start + failure, { "offworldact.wav" } },
+        { "wrong guess", true, { "Image11" }, 11, start + failure, { "offworldact.wav" } },
+        { "right after wrong", true, { "Image9", "Image10" }, 11, start + success + failure,
+            { "applause.wav", "offworldact.wav" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,7 +140,11 @@ TEST(Deathmatch, EachOutcomeSoundsAsItShouldAndLeavesTheHubAsItWas)
         const Lines hub_before = t.hub_state();
         t.rt.click("vyber", "Command8");
         ASSERT_EQ(t.rt.state("Match"), ScreenState::Visible);
-        c.play_out(t);
+        if (c.to_the_guess)
+            t.play_to_guess();
+        for (const char* name : c.clicks)
+            t.click(name);
+        t.advance(c.pause);
         ASSERT_TRUE(t.live("Match", "Image3").props.visible);
 
         // No timer is left to sound the ending again.

@@ -2,17 +2,11 @@
 // front, how often the music was opened, which handlers ran on the way out,
 // and the icon of the "Options" box. The whole game runs headless, in
 // virtual time, with a trace of everything that happened.
-#include "platform/headless/headless.h"
-#include "runtime/runtime.h"
-#include "screens/screens.h"
+#include "traced_game.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,28 +14,21 @@ using namespace valdrin;
 
 namespace {
 
-class FrontTest : public ::testing::Test {
+class FrontTest : public ::testing::Test, protected test::TracedGame {
 protected:
     FrontTest()
+        : TracedGame("front")
     {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_trace_path = std::filesystem::temp_directory_path()
-            / ("valdrin-front-" + std::to_string(::getpid()) + "-" + test->name() + ".jsonl");
-        EXPECT_TRUE(m_trace.open(m_trace_path.string()));
+        EXPECT_TRUE(trace_opened());
         rt.start();
         advance(2000);  // the splash gives way to the menu
     }
 
-    ~FrontTest() override { std::filesystem::remove(m_trace_path); }
-
-    void advance(Millis ms) { headless::advance_virtual_time(rt, clock, clock.now() + ms); }
-
     // Trace lines that contain every one of the fragments.
     int traced(std::initializer_list<std::string> fragments) const
     {
-        std::ifstream in(m_trace_path);
         int n = 0;
-        for (std::string line; std::getline(in, line);)
+        for (const std::string& line : trace_lines())
             n += std::all_of(fragments.begin(), fragments.end(),
                 [&](const std::string& f) { return line.find(f) != std::string::npos; });
         return n;
@@ -60,13 +47,6 @@ protected:
     }
 
     const std::string& front() const { return windows.front_to_back().front(); }
-
-    std::filesystem::path m_trace_path;
-    Trace m_trace;
-    headless::VirtualClock clock;
-    headless::HeadlessWindows windows;
-    headless::RecordingAudio audio;
-    Runtime rt { screens::game_catalog(), Platform { clock, windows, audio }, &m_trace };
 };
 
 // The intro ends by showing the menu, which is still open behind it: the

@@ -2,17 +2,11 @@
 // the flying creature reached wherever it is on the screen (also when a late
 // timer lets it fly on towards the right edge), and the notify flag of each
 // world's applause. The whole game runs headless, in virtual time.
-#include "platform/headless/headless.h"
-#include "runtime/runtime.h"
-#include "screens/screens.h"
+#include "traced_game.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -31,24 +25,18 @@ void PrintTo(const WorldCase& c, std::ostream* os) { *os << c.screen; }
 // The worlds' own screen width: 12000 twips.
 constexpr Twips kScreenWidth = 12000;
 
-class WorldTest : public ::testing::TestWithParam<WorldCase> {
+class WorldTest : public ::testing::TestWithParam<WorldCase>, protected test::TracedGame {
 protected:
     WorldTest()
+        : TracedGame("world")
     {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("valdrin-world-") + std::to_string(::getpid()) + "-" + test->name() + ".jsonl";
-        std::replace(name.begin(), name.end(), '/', '-');
-        m_trace_path = std::filesystem::temp_directory_path() / name;
-        EXPECT_TRUE(m_trace.open(m_trace_path.string()));
+        EXPECT_TRUE(trace_opened());
         rt.start();
     }
-
-    ~WorldTest() override { std::filesystem::remove(m_trace_path); }
 
     std::string_view world() const { return GetParam().screen; }
     WidgetRef widget(std::string_view name) { return rt.widget(world(), name); }
     const Widget& live(std::string_view name) const { return *rt.find(world())->find(name); }
-    void advance(Millis ms) { headless::advance_virtual_time(rt, clock, clock.now() + ms); }
 
     // Start, then kill creatures 1 to 15 by their own clicks.
     void play_to_flight()
@@ -74,19 +62,11 @@ protected:
         const std::string key = "\"screen\":\"" + std::string(world()) + "\",\"widget\":\"" + std::string(widget_name)
             + "\",\"prop\":\"" + std::string(prop) + "\",\"value\":";
         std::vector<std::string> values;
-        std::ifstream in(m_trace_path);
-        for (std::string line; std::getline(in, line);)
+        for (const std::string& line : trace_lines())
             if (const auto at = line.find(key); at != std::string::npos)
                 values.push_back(line.substr(at + key.size(), line.size() - at - key.size() - 1));
         return values;
     }
-
-    std::filesystem::path m_trace_path;
-    Trace m_trace;
-    headless::VirtualClock clock;
-    headless::HeadlessWindows windows;
-    headless::RecordingAudio audio;
-    Runtime rt { screens::game_catalog(), Platform { clock, windows, audio }, &m_trace };
 };
 
 // Every creature takes the click over the whole of its picture: no label,
