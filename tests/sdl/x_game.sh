@@ -51,6 +51,50 @@ to_the_hub() {
     sleep 0.3
 }
 
+# The full-size screens have no frame and some have no title: each is 800 x
+# 600 pixels in the middle of the display. Left Top Width Height in twips.
+click_full_screen_widget() {
+    local w h
+    eval "$(timeout 5 xdotool getdisplaygeometry | awk '{ print "w=" $1 "; h=" $2 }')"
+    click_at $(( (w - 800) / 2 + ($1 + $3 / 2) / 15 )) $(( (h - 600) / 2 + ($2 + $4 / 2) / 15 ))
+}
+
+# From the hub to every world completed, the quickest honest way: the
+# password that opens every world's "COMPLETE", then each world's button on
+# the hub and that world's "COMPLETE". The bonus box comes next.
+complete_every_world() {
+    local hub="Valdrin - Select Game"
+    # vyber.Command9 "Password"; Pass.Command1 "Exit".
+    click_widget "$hub" 1200 4200 1215 375
+    wait_for '"ev":"show","screen":"Pass"'
+    sleep 0.3
+    local origin
+    origin=($(window_origin "PASSWORD"))
+    timeout 5 xdotool mousemove --sync $(( origin[0] + 20 )) $(( origin[1] + 20 ))
+    timeout 5 xdotool type --delay 20 "ktw htwlasbq"
+    wait_for '"screen":"Animal","widget":"Command4","prop":"Visible"' 'true'
+    click_widget "PASSWORD" 2400 840 1935 495
+    wait_for '"ev":"unload","screen":"Pass"'
+    sleep 0.3
+
+    # Hub button, world, its button's Left Top Width Height, then "COMPLETE"'s.
+    local row
+    for row in "Command1 Alien 0 960 1935 495 4440 8160 2295 495" \
+        "Command2 water 0 1440 1935 495 4680 8160 2175 495" \
+        "Command3 forest 0 2880 1935 495 4800 8160 2175 495" \
+        "Command4 swamp 0 2400 1935 495 4560 8160 2175 495" \
+        "Command5 Animal 0 1920 1935 495 4800 8160 2175 495"; do
+        set -- $row
+        click_widget "$hub" "$3" "$4" "$5" "$6"
+        wait_for "\"ev\":\"show\",\"screen\":\"$2\""
+        sleep 0.3
+        click_full_screen_widget "$7" "$8" "$9" "${10}"
+        wait_for "\"ev\":\"unload\",\"screen\":\"$2\""
+        wait_for "\"screen\":\"vyber\",\"widget\":\"$1\",\"prop\":\"Caption\"" 'COMPLETE'
+        sleep 0.3
+    done
+}
+
 # Waits up to 10 s for a trace line that holds every one of the given strings.
 wait_for() {
     for _ in $(seq 100); do
