@@ -12,56 +12,12 @@ test_name="hub end_to_end"
 source "$(dirname "$0")/../sdl/x_game.sh"
 
 reference=$(realpath "$2")
-# The world screens have no frame and some have no title: each is 800 x 600
-# pixels in the middle of the display, above the hub that showed it.
-click_world_widget() {
-    local w h
-    eval "$(timeout 5 xdotool getdisplaygeometry | awk '{ print "w=" $1 "; h=" $2 }')"
-    click_at $(( (w - 800) / 2 + ($1 + $3 / 2) / 15 )) $(( (h - 600) / 2 + ($2 + $4 / 2) / 15 ))
-}
-
 hub="Valdrin - Select Game"
 
 start_game "$1"
 
 to_the_hub
-
-# vyber.Command9 "Password"; the password opens every world's "COMPLETE";
-# Pass.Command1 "Exit".
-click_widget "$hub" 1200 4200 1215 375
-wait_for '"ev":"show","screen":"Pass"'
-sleep 0.3
-origin=($(window_origin "PASSWORD"))
-timeout 5 xdotool mousemove --sync $(( origin[0] + 20 )) $(( origin[1] + 20 ))
-timeout 5 xdotool type --delay 20 "ktw htwlasbq"
-wait_for '"screen":"Animal","widget":"Command4","prop":"Visible"' 'true'
-click_widget "PASSWORD" 2400 840 1935 495
-wait_for '"ev":"unload","screen":"Pass"'
-sleep 0.3
-
-# Each world button of the hub, then that world's "COMPLETE".
-complete_world() {
-    local button=$1 screen=$2
-    shift 2
-    click_widget "$hub" "$@"
-    wait_for "\"ev\":\"show\",\"screen\":\"$screen\""
-    sleep 0.3
-    case $screen in
-    Alien) click_world_widget 4440 8160 2295 495 ;;
-    water) click_world_widget 4680 8160 2175 495 ;;
-    forest | Animal) click_world_widget 4800 8160 2175 495 ;;
-    swamp) click_world_widget 4560 8160 2175 495 ;;
-    esac
-    wait_for "\"ev\":\"unload\",\"screen\":\"$screen\""
-    wait_for "\"screen\":\"vyber\",\"widget\":\"$button\",\"prop\":\"Caption\"" 'COMPLETE'
-    sleep 0.3
-}
-complete_world Command1 Alien 0 960 1935 495
-complete_world Command2 water 0 1440 1935 495
-complete_world Command3 forest 0 2880 1935 495
-complete_world Command4 swamp 0 2400 1935 495
-complete_world Command5 Animal 0 1920 1935 495
-wait_for '"screen":"vyber","widget":"Label3","prop":"Caption"' '"1830"'
+complete_every_world
 
 # The bonus box: Return closes it, then the balance rises.
 wait_for '"ev":"msgbox"' '"title":"super Bonus! All world Complete"'
