@@ -18,6 +18,33 @@ constexpr std::string_view kTowerBridge = "landmark_tower_bridge.gif";   // 101 
 constexpr std::string_view kEiffelTower = "landmark_eiffel_tower.gif";   // 100 x 95, Paris
 constexpr std::string_view kGoldenGate = "landmark_golden_gate.gif";     // 101 x 88
 
+constexpr ChoiceRow kLandmarks[] {
+    { "Image3", { 3360, 2520, 1890, 1125 }, kPagoda },
+    { "Image4", { 6240, 2520, 1515, 1305 }, kTowerBridge },
+    { "Image5", { 840, 2280, 1500, 1425 }, kEiffelTower },
+    { "Image6", { 9120, 2520, 1515, 1320 }, kGoldenGate },
+    { "Image7", { 840, 4200, 1500, 1425 }, kEiffelTower },
+    { "Image8", { 6120, 4440, 1890, 1125 }, kPagoda },
+    { "Image9", { 3600, 4440, 1515, 1320 }, kGoldenGate },
+    { "Image10", { 9000, 4320, 1515, 1305 }, kTowerBridge },
+};
+constexpr std::string_view kTimers[] { "Timer1", "Timer2" };
+
+// The only mission without a window icon.
+constexpr MissionLayout kLayout {
+    .screen = kScreen,
+    .title = "MISE 1",
+    .icon = "",
+    .instruction_left = 1920,
+    .instruction_width = 8175,
+    .instruction = "",
+    .seconds = 6,
+    .choices = kLandmarks,
+    .complete_top = 3840,
+    .timers = kTimers,
+    .players = { { { 480, 7800, 3735, 375 }, { 480, 8280, 3735, 375 }, { 480, 8160, 3735, 330 } } },
+};
+
 constexpr std::array<std::string_view, 4> kParisPictures { "Image3", "Image4", "Image5", "Image6" };
 constexpr std::array<std::string_view, 4> kLondonPictures { "Image7", "Image8", "Image9", "Image10" };
 
@@ -66,48 +93,22 @@ void mise1_Form_Unload(Runtime& rt) { mission(rt).close_players(); }
 
 const ScreenDefinition& mise1()
 {
-    // The only mission without a window icon.
-    static const ScreenDefinition definition {
-        .name = kScreen,
-        .window = mission_window("MISE 1", ""),
-        .widgets = {
-            instruction_label(1920, 8175, ""),
-            countdown_label(6),
-            start_picture(),
-            ok_picture(),
-            choice_picture("Image3", { 3360, 2520, 1890, 1125 }, kPagoda),
-            choice_picture("Image4", { 6240, 2520, 1515, 1305 }, kTowerBridge),
-            choice_picture("Image5", { 840, 2280, 1500, 1425 }, kEiffelTower),
-            choice_picture("Image6", { 9120, 2520, 1515, 1320 }, kGoldenGate),
-            choice_picture("Image7", { 840, 4200, 1500, 1425 }, kEiffelTower),
-            choice_picture("Image8", { 6120, 4440, 1890, 1125 }, kPagoda),
-            choice_picture("Image9", { 3600, 4440, 1515, 1320 }, kGoldenGate),
-            choice_picture("Image10", { 9000, 4320, 1515, 1305 }, kTowerBridge),
-            complete_button(3840),
-            countdown_timer("Timer1"),
-            countdown_timer("Timer2"),
-            field_line(),
-            mission_player("MMControl1", { 480, 7800, 3735, 375 }),
-            mission_player("MMControl2", { 480, 8280, 3735, 375 }),
-            mission_player("MMControl3", { 480, 8160, 3735, 330 }),
-        },
-        .handlers = {
-            { "Image1", Event::Click, &mise1_Image1_Click },
-            { "Image2", Event::Click, &mise1_Image2_Click },
-            { "Image3", Event::Click, &mise1_Image3_Click },
-            { "Image4", Event::Click, &mise1_Image3_Click },
-            { "Image5", Event::Click, &mise1_Image5_Click },
-            { "Image6", Event::Click, &mise1_Image3_Click },
-            { "Image7", Event::Click, &mise1_Image7_Click },
-            { "Image8", Event::Click, &mise1_Image7_Click },
-            { "Image9", Event::Click, &mise1_Image7_Click },
-            { "Image10", Event::Click, &mise1_Image10_Click },
-            { "Timer1", Event::Timer, &mise1_Timer1_Timer },
-            { "Timer2", Event::Timer, &mise1_Timer2_Timer },
-            { "Command1", Event::Click, &mise1_Command1_Click },
-            { kForm, Event::Unload, &mise1_Form_Unload },
-        },
-    };
+    static const ScreenDefinition definition = mission_definition(kLayout, {
+        { "Image1", Event::Click, &mise1_Image1_Click },
+        { "Image2", Event::Click, &mise1_Image2_Click },
+        { "Image3", Event::Click, &mise1_Image3_Click },
+        { "Image4", Event::Click, &mise1_Image3_Click },
+        { "Image5", Event::Click, &mise1_Image5_Click },
+        { "Image6", Event::Click, &mise1_Image3_Click },
+        { "Image7", Event::Click, &mise1_Image7_Click },
+        { "Image8", Event::Click, &mise1_Image7_Click },
+        { "Image9", Event::Click, &mise1_Image7_Click },
+        { "Image10", Event::Click, &mise1_Image10_Click },
+        { "Timer1", Event::Timer, &mise1_Timer1_Timer },
+        { "Timer2", Event::Timer, &mise1_Timer2_Timer },
+        { "Command1", Event::Click, &mise1_Command1_Click },
+        { kForm, Event::Unload, &mise1_Form_Unload },
+    });
     return definition;
 }
 

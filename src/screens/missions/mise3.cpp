@@ -14,7 +14,32 @@ namespace {
 constexpr std::string_view kScreen = "mise3";
 
 constexpr std::string_view kCar = "red_sports_car.gif";  // 98 x 54, every car alike
-constexpr MissionBox car_at(Twips left, Twips top) { return { left, top, 1470, 810 }; }
+constexpr ChoiceRow car(std::string_view name, Twips left, Twips top) { return { name, { left, top, 1470, 810 }, kCar }; }
+
+constexpr ChoiceRow kCarRows[] {
+    car("Image3", 2160, 2640),
+    car("Image4", 3960, 3840),
+    car("Image5", 7080, 3960),
+    car("Image6", 9360, 4320),
+    car("Image7", 7920, 2400),
+    car("Image8", 5160, 2880),
+    car("Image9", 1320, 4080),
+};
+constexpr std::string_view kTimers[] { "Timer1" };
+
+constexpr MissionLayout kLayout {
+    .screen = kScreen,
+    .title = "MISE 3",
+    .icon = pictures::kWindowIcon,
+    .instruction_left = 1920,
+    .instruction_width = 8175,
+    .instruction = "ONLY ONE CAR = WIN",
+    .seconds = 3,
+    .choices = kCarRows,
+    .complete_top = 5040,
+    .timers = kTimers,
+    .players = { { { 1200, 7800, 3540, 330 }, { 1200, 8040, 3615, 330 }, { 1200, 8280, 3540, 375 } } },
+};
 
 constexpr std::array<std::string_view, 7> kCars { "Image3", "Image4", "Image5", "Image6", "Image7", "Image8",
     "Image9" };
@@ -57,43 +82,20 @@ void mise3_Form_Unload(Runtime& rt) { mission(rt).close_players(); }
 
 const ScreenDefinition& mise3()
 {
-    static const ScreenDefinition definition {
-        .name = kScreen,
-        .window = mission_window("MISE 3", pictures::kWindowIcon),
-        .widgets = {
-            instruction_label(1920, 8175, "ONLY ONE CAR = WIN"),
-            countdown_label(3),
-            start_picture(),
-            ok_picture(),
-            choice_picture("Image3", car_at(2160, 2640), kCar),
-            choice_picture("Image4", car_at(3960, 3840), kCar),
-            choice_picture("Image5", car_at(7080, 3960), kCar),
-            choice_picture("Image6", car_at(9360, 4320), kCar),
-            choice_picture("Image7", car_at(7920, 2400), kCar),
-            choice_picture("Image8", car_at(5160, 2880), kCar),
-            choice_picture("Image9", car_at(1320, 4080), kCar),
-            complete_button(5040),
-            countdown_timer("Timer1"),
-            field_line(),
-            mission_player("MMControl1", { 1200, 7800, 3540, 330 }),
-            mission_player("MMControl2", { 1200, 8040, 3615, 330 }),
-            mission_player("MMControl3", { 1200, 8280, 3540, 375 }),
-        },
-        .handlers = {
-            { "Image1", Event::Click, &mise3_Image1_Click },
-            { "Image2", Event::Click, &mise3_Image2_Click },
-            { "Image3", Event::Click, &mise3_Image3_Click },
-            { "Image4", Event::Click, &mise3_Image4_Click },
-            { "Image5", Event::Click, &mise3_Image3_Click },
-            { "Image6", Event::Click, &mise3_Image3_Click },
-            { "Image7", Event::Click, &mise3_Image3_Click },
-            { "Image8", Event::Click, &mise3_Image3_Click },
-            { "Image9", Event::Click, &mise3_Image3_Click },
-            { "Timer1", Event::Timer, &mise3_Timer1_Timer },
-            { "Command1", Event::Click, &mise3_Command1_Click },
-            { kForm, Event::Unload, &mise3_Form_Unload },
-        },
-    };
+    static const ScreenDefinition definition = mission_definition(kLayout, {
+        { "Image1", Event::Click, &mise3_Image1_Click },
+        { "Image2", Event::Click, &mise3_Image2_Click },
+        { "Image3", Event::Click, &mise3_Image3_Click },
+        { "Image4", Event::Click, &mise3_Image4_Click },
+        { "Image5", Event::Click, &mise3_Image3_Click },
+        { "Image6", Event::Click, &mise3_Image3_Click },
+        { "Image7", Event::Click, &mise3_Image3_Click },
+        { "Image8", Event::Click, &mise3_Image3_Click },
+        { "Image9", Event::Click, &mise3_Image3_Click },
+        { "Timer1", Event::Timer, &mise3_Timer1_Timer },
+        { "Command1", Event::Click, &mise3_Command1_Click },
+        { kForm, Event::Unload, &mise3_Form_Unload },
+    });
     return definition;
 }
 

@@ -4,6 +4,9 @@
 #include "screens/assets.h"
 #include "screens/colors.h"
 
+#include <array>
+#include <string>
+
 namespace valdrin::screens {
 
 using namespace colors;
@@ -13,18 +16,17 @@ namespace {
 constexpr std::string_view kFailedText = "MISSION FAILED";
 constexpr std::string_view kCompleteText = "MISSION COMPLETE";
 
-constexpr std::string_view kStartSound = "16.wav";
-constexpr std::string_view kApplause = "applause.wav";
-constexpr std::string_view kFailureSound = "offworldact.wav";
-
 // Success, start and failure each have a player of their own.
 constexpr std::string_view kSuccessPlayer = "MMControl1";
 constexpr std::string_view kStartPlayer = "MMControl2";
 constexpr std::string_view kFailurePlayer = "MMControl3";
+constexpr std::array<std::string_view, 3> kPlayers { kSuccessPlayer, kStartPlayer, kFailurePlayer };
 
 constexpr float kBigPoints = 36.0f;
 constexpr float kButtonPoints = 11.25f;
 
+// The count, at the top in the middle.
+constexpr MissionBox kCountBox { 4560, 360, 3015, 735 };
 // The Start and OK pictures, one above the other, centred under the line.
 constexpr MissionBox kStartBox { 5160, 7560, 1665, 675 };
 constexpr MissionBox kOkBox { 5160, 8280, 1665, 675 };
@@ -45,7 +47,7 @@ void MissionScreen::start(const MissionStep& first)
 {
     begin_step(first);
     widget("Image1").set_visible(false);
-    PlaySound(m_rt, m_screen, kStartPlayer, kStartSound, false);
+    PlaySound(m_rt, m_screen, kStartPlayer, sounds::kStart, false);
 }
 
 void MissionScreen::begin_step(const MissionStep& step)
@@ -103,7 +105,7 @@ void MissionScreen::count_down(const MissionStep& step)
     }
     widget(step.timer).set_enabled(false);
     CloseSound(m_rt, m_screen, kStartPlayer);
-    PlaySound(m_rt, m_screen, kFailurePlayer, kFailureSound, false);
+    PlaySound(m_rt, m_screen, kFailurePlayer, sounds::kFailure, false);
 }
 
 void MissionScreen::unlock_on_hub(std::string_view hub_picture)
@@ -114,38 +116,23 @@ void MissionScreen::unlock_on_hub(std::string_view hub_picture)
     m_rt.unload(m_screen);
 }
 
-void MissionScreen::applaud() { PlaySound(m_rt, m_screen, kSuccessPlayer, kApplause, false); }
+void MissionScreen::applaud() { PlaySound(m_rt, m_screen, kSuccessPlayer, sounds::kApplause, false); }
 
 void MissionScreen::close_players()
 {
-    CloseSound(m_rt, m_screen, kSuccessPlayer);
-    CloseSound(m_rt, m_screen, kStartPlayer);
-    CloseSound(m_rt, m_screen, kFailurePlayer);
-}
-
-WindowSpec mission_window(std::string_view title, std::string_view icon)
-{
-    return { .title = title, .border = Border::None, .width = 12000, .height = 9000, .back_color = kMenuText,
-        .icon = icon, .mouse_pointer = 99, .mouse_icon = pictures::kPointerTrefoil };
-}
-
-WidgetSpec instruction_label(Twips left, Twips width, std::string_view caption)
-{
-    return { WidgetKind::Label, "Label1",
-        { .left = left, .top = 1560, .width = width, .height = 855, .caption = std::string(caption),
-            .back_color = kButtonText, .fore_color = kLightGreen, .font = arial_bold(kBigPoints),
-            .alignment = Alignment::Center } };
-}
-
-WidgetSpec countdown_label(int seconds)
-{
-    return { WidgetKind::Label, "Label2",
-        { .left = 4560, .top = 360, .width = 3015, .height = 735, .caption = std::to_string(seconds),
-            .back_color = kMenuText, .fore_color = kMagenta, .font = arial_bold(kBigPoints),
-            .alignment = Alignment::Center } };
+    for (std::string_view player : kPlayers)
+        CloseSound(m_rt, m_screen, player);
 }
 
 namespace {
+
+WidgetSpec label_row(std::string_view name, MissionBox box, std::string_view caption, Color back, Color fore)
+{
+    return { WidgetKind::Label, name,
+        { .left = box.left, .top = box.top, .width = box.width, .height = box.height,
+            .caption = std::string(caption), .back_color = back, .fore_color = fore,
+            .font = arial_bold(kBigPoints), .alignment = Alignment::Center } };
+}
 
 // An Image row, visible and at the picture's own size.
 WidgetSpec picture_row(std::string_view name, MissionBox box, std::string_view picture)
@@ -155,51 +142,51 @@ WidgetSpec picture_row(std::string_view name, MissionBox box, std::string_view p
             .picture = std::string(picture) } };
 }
 
+WidgetSpec stretched(WidgetSpec row)
+{
+    row.props.stretch = true;
+    return row;
+}
+
+WidgetSpec hidden(WidgetSpec row)
+{
+    row.props.visible = false;
+    return row;
+}
+
 } // namespace
 
-WidgetSpec start_picture()
+ScreenDefinition mission_definition(const MissionLayout& m, std::vector<HandlerBinding> handlers)
 {
-    WidgetSpec row = picture_row("Image1", kStartBox, pictures::kButtonStart);
-    row.props.stretch = true;
-    return row;
-}
-
-WidgetSpec ok_picture()
-{
-    WidgetSpec row = picture_row("Image2", kOkBox, pictures::kButtonOk);
-    row.props.stretch = true;
-    row.props.visible = false;
-    return row;
-}
-
-WidgetSpec choice_picture(std::string_view name, MissionBox box, std::string_view picture)
-{
-    WidgetSpec row = picture_row(name, box, picture);
-    row.props.visible = false;
-    return row;
-}
-
-WidgetSpec complete_button(Twips top)
-{
-    return { WidgetKind::CommandButton, "Command1",
-        { .left = 5160, .top = top, .width = 1695, .height = 615, .caption = "COMPLETE", .visible = false,
-            .enabled = false, .font = arial_bold(kButtonPoints) } };
-}
-
-WidgetSpec countdown_timer(std::string_view name)
-{
-    return { WidgetKind::Timer, name, { .enabled = false, .interval = kMissionTick } };
-}
-
-WidgetSpec field_line()
-{
-    return { WidgetKind::Line, "Line1", { .x1 = 0, .y1 = 7440, .x2 = 12000, .y2 = 7440, .line_color = kGreen } };
-}
-
-WidgetSpec mission_player(std::string_view name, MissionBox box)
-{
-    return { WidgetKind::MediaPlayer, name,
-        { .left = box.left, .top = box.top, .width = box.width, .height = box.height, .visible = false } };
+    ScreenDefinition def {
+        .name = m.screen,
+        .window = { .title = m.title, .border = Border::None, .width = 12000, .height = 9000,
+            .back_color = kMenuText, .icon = m.icon, .mouse_pointer = 99,
+            .mouse_icon = pictures::kPointerTrefoil },
+        .widgets = {
+            label_row("Label1", { m.instruction_left, 1560, m.instruction_width, 855 }, m.instruction,
+                kButtonText, kLightGreen),
+            label_row("Label2", kCountBox, std::to_string(m.seconds), kMenuText, kMagenta),
+            stretched(picture_row("Image1", kStartBox, pictures::kButtonStart)),
+            hidden(stretched(picture_row("Image2", kOkBox, pictures::kButtonOk))),
+        },
+        .handlers = std::move(handlers),
+    };
+    for (const ChoiceRow& choice : m.choices)
+        def.widgets.push_back(hidden(picture_row(choice.name, choice.box, choice.picture)));
+    def.widgets.push_back({ WidgetKind::CommandButton, "Command1",
+        { .left = 5160, .top = m.complete_top, .width = 1695, .height = 615, .caption = "COMPLETE",
+            .visible = false, .enabled = false, .font = arial_bold(kButtonPoints) } });
+    for (std::string_view timer : m.timers)
+        def.widgets.push_back({ WidgetKind::Timer, timer, { .enabled = false, .interval = kMissionTick } });
+    def.widgets.push_back(
+        { WidgetKind::Line, "Line1", { .x1 = 0, .y1 = 7440, .x2 = 12000, .y2 = 7440, .line_color = kGreen } });
+    for (std::size_t i = 0; i < kPlayers.size(); ++i) {
+        const MissionBox& box = m.players[i];
+        def.widgets.push_back(hidden({ WidgetKind::MediaPlayer, kPlayers[i],
+            { .left = box.left, .top = box.top, .width = box.width, .height = box.height } }));
+    }
+    return def;
 }
 
 } // namespace valdrin::screens

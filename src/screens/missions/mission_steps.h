@@ -13,9 +13,11 @@
 #include "runtime/layout.h"
 #include "runtime/runtime.h"
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace valdrin::screens {
 
@@ -76,9 +78,6 @@ private:
     std::string_view m_screen;
 };
 
-// The layout rows the three missions share, as each mission's table places
-// them.
-
 struct MissionBox {
     Twips left;
     Twips top;
@@ -86,25 +85,35 @@ struct MissionBox {
     Twips height;
 };
 
-// Borderless and full size on the menu text colour, the trefoil pointer over
-// all of it; `icon` empty for none.
-WindowSpec mission_window(std::string_view title, std::string_view icon);
-// Label1, the instruction or the outcome, at the height every mission gives it.
-WidgetSpec instruction_label(Twips left, Twips width, std::string_view caption);
-// Label2, the countdown, starting at `seconds`.
-WidgetSpec countdown_label(int seconds);
-// Image1 "Start" and Image2 "OK", the button pictures under the line.
-WidgetSpec start_picture();
-WidgetSpec ok_picture();
-// A picture to choose, hidden until its step begins, at its own size.
-WidgetSpec choice_picture(std::string_view name, MissionBox box, std::string_view picture);
-// Command1 "COMPLETE", hidden and disabled until the mission is won.
-WidgetSpec complete_button(Twips top);
-// A countdown timer, off until its step begins.
-WidgetSpec countdown_timer(std::string_view name);
-// Line1, between the field and the Start and OK pictures.
-WidgetSpec field_line();
-// A sound player (never seen).
-WidgetSpec mission_player(std::string_view name, MissionBox box);
+// A picture to choose: its widget, where it stands and what it shows, at
+// its own size.
+struct ChoiceRow {
+    std::string_view name;
+    MissionBox box;
+    std::string_view picture;
+};
+
+// Everything in which one mission's layout differs from another's. Every
+// mission lays out, in this order: Label1 (the instruction) and Label2 (the
+// count) at the top, Image1 "Start" and Image2 "OK", its pictures to choose,
+// Command1 "COMPLETE", its timers, Line1 over the Start and OK pictures and
+// the three sound players.
+struct MissionLayout {
+    std::string_view screen;
+    std::string_view title;
+    std::string_view icon;                   // the window icon; empty for none
+    Twips instruction_left;
+    Twips instruction_width;
+    std::string_view instruction;            // Label1 as the mission opens
+    int seconds;                             // Label2 as the mission opens
+    std::span<const ChoiceRow> choices;
+    Twips complete_top;                      // Command1
+    std::span<const std::string_view> timers;
+    std::array<MissionBox, 3> players;       // MMControl1 to MMControl3
+};
+
+// The mission's screen: the layout above with the mission's own handlers.
+// The layout's arrays must outlive the definition.
+ScreenDefinition mission_definition(const MissionLayout& layout, std::vector<HandlerBinding> handlers);
 
 } // namespace valdrin::screens
