@@ -17,9 +17,7 @@ start_game "$1"
 
 to_the_hub
 complete_every_world
-wait_for '"ev":"msgbox"' '"title":"super Bonus! All world Complete"'
-sleep 0.3
-key_in_window "super Bonus! All world Complete" Return
+close_bonus_box
 wait_for '"screen":"vyber","widget":"Image2","prop":"Enabled","value":true'
 sleep 0.3
 

@@ -106,6 +106,14 @@ complete_every_world() {
     wait_for '"screen":"vyber","widget":"Label3","prop":"Caption"' '"1830"'
 }
 
+# The all-worlds bonus box, closed with Return once it is up.
+close_bonus_box() {
+    wait_for '"ev":"msgbox"' '"title":"super Bonus! All world Complete"'
+    sleep 0.3
+    key_in_window "super Bonus! All world Complete" Return
+    wait_for '"ev":"msgbox-closed"'
+}
+
 # Waits up to 10 s for a trace line that holds every one of the given strings.
 wait_for() {
     for _ in $(seq 100); do
