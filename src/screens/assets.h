@@ -1,5 +1,5 @@
-// Names of the pictures that several screens share, so that each lives in
-// one file.
+// Names of the pictures and sounds that several screens share, so that each
+// lives in one file.
 #pragma once
 
 #include <string_view>
@@ -26,3 +26,12 @@ inline constexpr std::string_view kButtonOk = "button_ok.jpg";          // 111 x
 inline constexpr std::string_view kPointerTrefoil = "pointer_trefoil.ico";  // 32 x 32 pointer, the missions'
 
 } // namespace valdrin::screens::pictures
+
+namespace valdrin::screens::sounds {
+
+// The sound effects of the battles, the missions and the deathmatch.
+inline constexpr std::string_view kStart = "16.wav";             // the round begins
+inline constexpr std::string_view kApplause = "applause.wav";    // won
+inline constexpr std::string_view kFailure = "offworldact.wav";  // lost
+
+} // namespace valdrin::screens::sounds

@@ -24,6 +24,9 @@
     SCREEN(Animal) \
     SCREEN(swamp) \
     SCREEN(forest) \
+    SCREEN(mise1) \
+    SCREEN(mise2) \
+    SCREEN(mise3) \
     SCREEN(Match) \
 
 namespace valdrin::screens {

@@ -1,5 +1,6 @@
 // Every picture that a built screen's layout names (widget pictures, window
-// icons, layout pointers) is a file of the manifest, listed for that screen.
+// icons, layout pointers) is a file of the manifest, listed for that screen,
+// and every picture listed for a built screen is one its layout names.
 #include "runtime/layout.h"
 #include "screens/screens.h"
 
@@ -93,12 +94,21 @@ TEST(ScreenPictures, EveryPictureALayoutNamesIsAnAsset)
             named.emplace_back("Form.Icon", std::string(def->window.icon));
         if (!def->window.mouse_icon.empty())
             named.emplace_back("Form.MouseIcon", std::string(def->window.mouse_icon));
+        std::set<std::string> seen;
         for (const auto& [widget, file] : named) {
             ++checked;
             const std::string where = std::string(name) + " " + widget;
+            seen.insert(where + " " + file);
             EXPECT_TRUE(manifest.count(file)) << where << " names " << file << ", which is not in the manifest";
             EXPECT_TRUE(listed.count(where + " " + file)) << where << " names " << file
                                                            << ", which layout-pictures.txt does not list";
+        }
+        // And the other way: a built screen shows every picture listed for it.
+        const std::string prefix = std::string(name) + " ";
+        for (const std::string& row : listed) {
+            if (row.starts_with(prefix)) {
+                EXPECT_TRUE(seen.count(row)) << "layout-pictures.txt lists " << row << ", which the layout does not name";
+            }
         }
     }
     EXPECT_GT(checked, 0);

@@ -31,9 +31,7 @@ wait_more() {
 start_game "$1"
 to_the_hub
 complete_every_world
-wait_for '"ev":"msgbox"' '"title":"super Bonus! All world Complete"'
-sleep 0.3
-key_in_window "super Bonus! All world Complete" Return
+close_bonus_box
 wait_for '"screen":"vyber","widget":"Label3","prop":"Caption"' '"2196"'
 sleep 0.3
 bonus_paid=$(wc -l <"$trace")

@@ -18,13 +18,9 @@ start_game "$1"
 
 to_the_hub
 complete_every_world
-wait_for '"screen":"vyber","widget":"Label3","prop":"Caption"' '"1830"'
 
 # The bonus box: Return closes it, then the balance rises.
-wait_for '"ev":"msgbox"' '"title":"super Bonus! All world Complete"'
-sleep 0.3
-key_in_window "super Bonus! All world Complete" Return
-wait_for '"ev":"msgbox-closed"'
+close_bonus_box
 wait_for '"screen":"vyber","widget":"Label3","prop":"Caption"' '"2196"'
 grep -F '"ev":"msgbox"' "$trace" | grep -qF 'SUPER BONUS 366 KREDIT!' || fail "the bonus box said something else"
 [ "$(grep -cF '"ev":"msgbox"' "$trace")" -eq 1 ] || fail "more than one message box"

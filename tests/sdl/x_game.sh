@@ -51,17 +51,38 @@ to_the_hub() {
     sleep 0.3
 }
 
-# The full-size screens have no frame and some have no title: each is 800 x
-# 600 pixels in the middle of the display. Left Top Width Height in twips.
+# The full-size screens (worlds, missions) have no frame, and some no title
+# or the title of another: each is 800 x 600 pixels in the middle of the
+# display, above the screen that showed it. Clicks a widget of the one in
+# front: Left Top Width Height in twips.
 click_full_screen_widget() {
     local w h
     eval "$(timeout 5 xdotool getdisplaygeometry | awk '{ print "w=" $1 "; h=" $2 }')"
     click_at $(( (w - 800) / 2 + ($1 + $3 / 2) / 15 )) $(( (h - 600) / 2 + ($2 + $4 / 2) / 15 ))
 }
 
-# From the hub to every world completed, the quickest honest way: the
-# password that opens every world's "COMPLETE", then each world's button on
-# the hub and that world's "COMPLETE". The bonus box comes next.
+# A world's hub button (BUTTON SCREEN, then the button's Left Top Width
+# Height), then that world's "COMPLETE", which the password has opened.
+complete_world() {
+    local button=$1 screen=$2
+    shift 2
+    click_widget "Valdrin - Select Game" "$@"
+    wait_for "\"ev\":\"show\",\"screen\":\"$screen\""
+    sleep 0.3
+    case $screen in
+    Alien) click_full_screen_widget 4440 8160 2295 495 ;;
+    water) click_full_screen_widget 4680 8160 2175 495 ;;
+    forest | Animal) click_full_screen_widget 4800 8160 2175 495 ;;
+    swamp) click_full_screen_widget 4560 8160 2175 495 ;;
+    esac
+    wait_for "\"ev\":\"unload\",\"screen\":\"$screen\""
+    wait_for "\"screen\":\"vyber\",\"widget\":\"$button\",\"prop\":\"Caption\"" 'COMPLETE'
+    sleep 0.3
+}
+
+# From the hub, every world completed without a battle: the password that
+# opens every world's "COMPLETE", then each world's hub button and its
+# "COMPLETE". The hub then holds 1830 credits and its bonus box is due.
 complete_every_world() {
     local hub="Valdrin - Select Game"
     # vyber.Command9 "Password"; Pass.Command1 "Exit".
@@ -77,22 +98,20 @@ complete_every_world() {
     wait_for '"ev":"unload","screen":"Pass"'
     sleep 0.3
 
-    # Hub button, world, its button's Left Top Width Height, then "COMPLETE"'s.
-    local row
-    for row in "Command1 Alien 0 960 1935 495 4440 8160 2295 495" \
-        "Command2 water 0 1440 1935 495 4680 8160 2175 495" \
-        "Command3 forest 0 2880 1935 495 4800 8160 2175 495" \
-        "Command4 swamp 0 2400 1935 495 4560 8160 2175 495" \
-        "Command5 Animal 0 1920 1935 495 4800 8160 2175 495"; do
-        set -- $row
-        click_widget "$hub" "$3" "$4" "$5" "$6"
-        wait_for "\"ev\":\"show\",\"screen\":\"$2\""
-        sleep 0.3
-        click_full_screen_widget "$7" "$8" "$9" "${10}"
-        wait_for "\"ev\":\"unload\",\"screen\":\"$2\""
-        wait_for "\"screen\":\"vyber\",\"widget\":\"$1\",\"prop\":\"Caption\"" 'COMPLETE'
-        sleep 0.3
-    done
+    complete_world Command1 Alien 0 960 1935 495
+    complete_world Command2 water 0 1440 1935 495
+    complete_world Command3 forest 0 2880 1935 495
+    complete_world Command4 swamp 0 2400 1935 495
+    complete_world Command5 Animal 0 1920 1935 495
+    wait_for '"screen":"vyber","widget":"Label3","prop":"Caption"' '"1830"'
+}
+
+# The all-worlds bonus box, closed with Return once it is up.
+close_bonus_box() {
+    wait_for '"ev":"msgbox"' '"title":"super Bonus! All world Complete"'
+    sleep 0.3
+    key_in_window "super Bonus! All world Complete" Return
+    wait_for '"ev":"msgbox-closed"'
 }
 
 # Waits up to 10 s for a trace line that holds every one of the given strings.

@@ -26,10 +26,6 @@ constexpr std::string_view kWonText = "YOU COMPLETE THIS MISSION!";
 constexpr std::string_view kDefeatText = "Earth Defeat - To destroy all Alien and you click Autodestruction!";
 constexpr std::string_view kFailedText = "MISSION FAILED!!";
 
-constexpr std::string_view kStartSound = "16.wav";
-constexpr std::string_view kApplause = "applause.wav";
-constexpr std::string_view kDefeatSound = "offworldact.wav";
-
 constexpr float kMessagePoints = 36.0f;
 constexpr float kPanelPoints = 21.75f;
 constexpr float kButtonPoints = 11.25f;
@@ -152,7 +148,7 @@ void WorldScreen::start()
     widget("Command2").set_visible(false);
     spot(1).set_visible(true);
     widget("Timer1").set_enabled(true);
-    PlaySound(m_rt, screen(), "MMControl2", kStartSound, false);
+    PlaySound(m_rt, screen(), "MMControl2", sounds::kStart, false);
 }
 
 void WorldScreen::kill(int n)
@@ -194,7 +190,7 @@ void WorldScreen::catch_flyer()
     widget("Command3").set_visible(false);
     widget("Command4").set_visible(true);
     widget("Timer6").set_enabled(false);
-    PlaySound(m_rt, screen(), "MMControl1", kApplause, m_profile.applause_notify);
+    PlaySound(m_rt, screen(), "MMControl1", sounds::kApplause, m_profile.applause_notify);
 }
 
 void WorldScreen::show_defeat()
@@ -211,7 +207,7 @@ void WorldScreen::creature_missed()
     show_defeat();
     for (int n = 1; n <= kCreatures; ++n)
         spot(n).set_visible(false);
-    PlaySound(m_rt, screen(), "MMControl3", kDefeatSound, false);
+    PlaySound(m_rt, screen(), "MMControl3", sounds::kFailure, false);
 }
 
 void WorldScreen::flyer_escaped()
