@@ -24,6 +24,7 @@
     SCREEN(Animal) \
     SCREEN(swamp) \
     SCREEN(forest) \
+    SCREEN(Shop) \
 
 namespace valdrin::screens {
 
