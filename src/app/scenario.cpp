@@ -211,6 +211,9 @@ private:
                 m_runtime.click(screen, widget);
             else
                 m_runtime.mouse_move(screen, widget);
+        } else if (cmd == "tab") {
+            arity(3);
+            click_tab(word(1), word(2));
         } else if (cmd == "type") {
             arity(3);
             const auto [screen, widget] = screen_widget(word(1));
@@ -247,6 +250,28 @@ private:
             throw Failure { "a command", "'" + cmd + "'" };
         }
         deliver_overdue();
+    }
+
+    static const Widget& tab_strip(const Screen& screen, const std::string& widget)
+    {
+        const Widget* strip = screen.find(widget);
+        if (!strip || strip->kind != WidgetKind::TabStrip)
+            throw Failure { "a tab strip " + std::string(screen.name()) + "." + widget, "none" };
+        return *strip;
+    }
+
+    // The player clicks the middle of what the window shows of the tab.
+    void click_tab(const std::string& target, const std::string& caption)
+    {
+        const auto [name, widget] = screen_widget(target);
+        const Screen& screen = present(name);
+        const Widget& strip = tab_strip(screen, widget);
+        const int page = tab_named(strip, caption);
+        if (page < 0)
+            throw Failure { "a tab of " + target + " (" + strip.props.caption + ")", json_quote(caption) };
+        const TabBox b = tab_box(strip, page);
+        const Twips right = std::min(b.left + b.width, screen.window().width);
+        m_runtime.click_at(screen.name(), (b.left + right) / 2, b.top + b.height / 2);
     }
 
     void set_property(const std::string& target, const std::string& value)
@@ -371,6 +396,12 @@ private:
         }
         if (parts.size() != 3)
             throw Failure { "SCREEN.WIDGET.PROP", what };
+        if (parts[2] == "Tab") {
+            const Screen& screen = present(parts[0]);
+            const auto captions = tab_captions(tab_strip(screen, parts[1]).props.caption);
+            compare(word(2), captions.at(std::size_t(screen.tab_page())));
+            return;
+        }
         const Widget* w = present(parts[0]).find(parts[1]);
         if (!w)
             throw Failure { "a widget " + parts[0] + "." + parts[1], "none" };

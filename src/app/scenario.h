@@ -6,6 +6,7 @@
 //   wait MS                          advance the clock, delivering every tick
 //   click SCREEN.WIDGET              a left click on the widget's centre
 //   move SCREEN.WIDGET               the pointer moves over the widget
+//   tab SCREEN.WIDGET "CAPTION"      a left click on the tab of that caption
 //   type SCREEN.WIDGET "TEXT"        typed into the text box, one character at a time
 //   key SCREEN KEY                   Return, Escape, Tab, space, BackSpace, Delete,
 //                                    Left, Right, Home, End
@@ -13,7 +14,7 @@
 //   msgbox ok                        closes the open message box
 //   set SCREEN.WIDGET.PROP "VALUE"   a handler's write
 //   show SCREEN                      a handler's Show
-//   expect SCREEN.WIDGET.PROP "VALUE"
+//   expect SCREEN.WIDGET.PROP "VALUE"   (a tab strip's Tab is the selected tab's caption)
 //   expect SCREEN state absent|hidden|visible
 //   expect SCREEN.MousePointer "N" / expect SCREEN.MouseIcon "FILE"
 //   expect msgbox "TITLE" "PROMPT" / expect no msgbox

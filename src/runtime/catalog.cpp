@@ -1,6 +1,7 @@
 #include "catalog.h"
 
 #include "errors.h"
+#include "tab_strip.h"
 
 #include <algorithm>
 #include <set>
@@ -74,6 +75,8 @@ void ScreenCatalog::add(const ScreenDefinition& def)
         if (!names.insert(w.name).second)
             fail(def.name, "two widgets named '" + std::string(w.name) + "'");
     }
+
+    check_tab_pages(def);
 
     std::set<std::pair<std::string_view, Event>> bound;
     for (const HandlerBinding& h : def.handlers) {

@@ -44,6 +44,8 @@ void Runtime::click_at(std::string_view screen_name, Twips x, Twips y)
         if (!s || !s->visible())
             return;
         const Widget* w = s->widget_at(x, y);
+        if (w && w->kind == WidgetKind::TabStrip)
+            return click_tab(*s, *w, x, y);
         if (!w || !clickable(*w))
             return;
         if (w->takes_focus())
@@ -176,6 +178,8 @@ void Runtime::press_key(std::string_view screen_name, Key key)
         Widget& focused = s->widgets()[s->focus()];
         if (!focused.takes_focus())
             return;
+        if (focused.kind == WidgetKind::TabStrip)
+            return tab_key(*s, focused, key);
         if (focused.kind == WidgetKind::CommandButton) {
             if (key == Key::Return || key == Key::Space)
                 run_handler(*s, std::string(focused.name), Event::Click);

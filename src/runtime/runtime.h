@@ -19,6 +19,7 @@
 #include "numeric_caption.h"
 #include "platform.h"
 #include "screen.h"
+#include "tab_strip.h"
 #include "trace.h"
 
 #include <array>
@@ -138,6 +139,8 @@ public:
     void type_text(std::string_view screen, std::string_view text);
     void press_key(std::string_view screen, Key key);
     void set_focus(std::string_view screen, std::string_view widget);
+    // The player selects a page of a tab strip, as by a click on its tab.
+    void select_tab(std::string_view screen, std::string_view strip, int page);
 
     // --- Queries ------------------------------------------------------------
     ScreenState state(std::string_view screen) const;
@@ -177,6 +180,10 @@ private:
     void trace(std::string_view ev, std::vector<Trace::Field> fields);
     void media_command(Screen& screen, Widget& player, std::string_view command);
     void edit_text(Screen& screen, Widget& box, Key key);
+    // Tab strips (tab_strip.cpp), inside an event.
+    void click_tab(Screen& screen, const Widget& strip, Twips x, Twips y);
+    void tab_key(Screen& screen, const Widget& strip, Key key);
+    void change_tab(Screen& screen, const Widget& strip, int page);
 
     const ScreenCatalog& m_catalog;
     Platform m_platform;

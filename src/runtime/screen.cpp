@@ -73,6 +73,7 @@ const Widget* Screen::widget_at(Twips x, Twips y) const
         case WidgetKind::Image:
         case WidgetKind::CommandButton:
         case WidgetKind::TextBox:
+        case WidgetKind::TabStrip:
             break;
         default:
             continue;

@@ -45,7 +45,8 @@ public:
     // layout order (later rows on top), then buttons and text boxes.
     std::vector<const Widget*> stacking_order() const;
     // The topmost visible widget under a point of the client area, or null.
-    // Lines, timers and sound players never take the pointer.
+    // Lines, timers and sound players never take the pointer; a tab strip
+    // takes it where no widget of its page lies above it.
     const Widget* widget_at(Twips x, Twips y) const;
 
     // The tab strip page the player has selected (the shop's); widgets on

@@ -77,8 +77,8 @@ struct Widget {
     bool counting() const { return next_tick.has_value(); }
     bool takes_focus() const
     {
-        return (kind == WidgetKind::CommandButton || kind == WidgetKind::TextBox) && props.visible
-            && props.enabled;
+        return (kind == WidgetKind::CommandButton || kind == WidgetKind::TextBox || kind == WidgetKind::TabStrip)
+            && props.visible && props.enabled;
     }
 };
 

@@ -28,6 +28,7 @@
     SCREEN(mise2) \
     SCREEN(mise3) \
     SCREEN(Match) \
+    SCREEN(Shop) \
 
 namespace valdrin::screens {
 

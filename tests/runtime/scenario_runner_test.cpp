@@ -22,6 +22,9 @@ const ScreenDefinition kStart {
         { WidgetKind::CommandButton, "Command3", { .left = 4000, .top = 1000, .width = 1000, .height = 500 } },
         { WidgetKind::TextBox, "Text1", { .left = 0, .top = 2000, .width = 3000, .height = 400 } },
         { WidgetKind::MediaPlayer, "MMControl1", {} },
+        { WidgetKind::TabStrip, "SSTab1", { .left = 0, .top = 3000, .width = 6000, .height = 3000, .caption = "A|B" } },
+        { WidgetKind::CommandButton, "Command4",
+            { .left = 0, .top = 4000, .width = 1000, .height = 500, .tab_page = 1 } },
     },
     .handlers = {
         { "Timer1", Event::Timer, +[](Runtime& rt) { rt.widget("start1", "Label1").add(1); } },
@@ -29,6 +32,7 @@ const ScreenDefinition kStart {
             +[](Runtime& rt) { rt.msg_box("Hello \"you\"", MsgBoxStyle::Information, "T"); } },
         { "Command2", Event::Click, +[](Runtime& rt) { rt.end_program(); } },
         { "Command3", Event::Click, +[](Runtime& rt) { PlaySound(rt, "start1", "MMControl1", "16.wav", false); } },
+        { "Command4", Event::Click, +[](Runtime& rt) { rt.widget("start1", "Label1").set_caption("B"); } },
     },
 };
 
@@ -70,6 +74,14 @@ const Case kCases[] = {
                                             "expect start1.Label1.Caption \"42\"\nset start1.Timer1.Enabled \"false\"\n"
                                             "wait 1000\nexpect start1.Label1.Caption \"42\"\n",
         0, "" },
+    { "a click on a tab selects its page", "click start1.Command4\nexpect start1.Label1.Caption \"0\"\n"
+                                           "tab start1.SSTab1 \"B\"\nexpect start1.SSTab1.Tab \"B\"\n"
+                                           "click start1.Command4\nexpect start1.Label1.Caption \"B\"\n",
+        0, "" },
+    { "a caption that is not a tab", "wait 10\ntab start1.SSTab1 \"b\"\n", 1,
+        "script:2: tab start1.SSTab1 \"b\"\n  expected: a tab of start1.SSTab1 (A|B)\n  found:    \"b\"" },
+    { "tab needs a tab strip", "tab start1.Command1 \"A\"\n", 1, "a tab strip start1.Command1" },
+    { "the selected tab", "expect start1.SSTab1.Tab \"B\"\n", 1, "found:    \"A\"" },
     { "an unclosed quote", "expect start1.Label1.Caption \"0\n", 1, "closing quote" },
 };
 

@@ -153,8 +153,10 @@ sdl::SurfacePtr render_snapshot(const SnapshotSpec& spec, const std::string& ass
         Screen* screen = rt.find(spec.screen);
         if (!screen)
             return;
-        if (spec.tab >= 0)
-            screen->set_tab_page(spec.tab);
+        // The player's click on the tab.
+        for (const Widget& w : screen->widgets())
+            if (spec.tab >= 0 && w.kind == WidgetKind::TabStrip)
+                rt.select_tab(spec.screen, w.name, spec.tab);
         windows.create_window(*screen);
         windows.show_window(*screen);
         if (!spec.press.empty())

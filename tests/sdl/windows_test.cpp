@@ -236,8 +236,14 @@ TEST_F(Windows, ClickingATabShowsItsPageOnly)
     EXPECT_EQ(caption("Shop", "Label9"), "Command3");
     EXPECT_EQ(s.widgets()[s.focus()].name, "Command3") << "the focus stays on the page shown";
     button("Shop", SDL_MOUSEBUTTONDOWN, SDL_Point { 10, 10 });
-    EXPECT_EQ(s.tab_page(), 0);
-    EXPECT_TRUE(s.focus() < 0 || s.on_shown_page(s.widgets()[s.focus()]));
+    EXPECT_EQ(s.tab_page(), 0) << "the page changes as the button goes down";
+    button("Shop", SDL_MOUSEBUTTONUP, SDL_Point { 10, 10 });
+    EXPECT_EQ(s.widgets()[s.focus()].name, "SSTab1") << "the selected tab has the focus";
+    key(SDLK_RIGHT, id("Shop"));
+    key(SDLK_RIGHT, id("Shop"));
+    EXPECT_EQ(s.tab_page(), 2);
+    key(SDLK_LEFT, id("Shop"));
+    EXPECT_EQ(s.tab_page(), 1);
 }
 
 TEST_F(Windows, CloseButtonUnloadsTheScreen)

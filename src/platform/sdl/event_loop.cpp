@@ -70,34 +70,17 @@ void SdlEventLoop::release()
     m_press_window = 0;
 }
 
-void SdlEventLoop::select_tab(const Screen& screen, int page)
-{
-    Screen* s = m_runtime.find(screen.name());
-    if (!s || s->tab_page() == page)
-        return;
-    s->set_tab_page(page);
-    // The keyboard focus does not stay on a page out of sight.
-    if (s->focus() >= 0 && !s->on_shown_page(s->widgets()[s->focus()])) {
-        const auto order = s->tab_order();
-        s->set_focus(order.empty() ? -1 : order.front());
-    }
-    m_windows.redraw(*s);
-}
-
 void SdlEventLoop::mouse_down(const Screen& screen, int x, int y)
 {
-    for (const Widget& w : screen.widgets())
-        if (w.kind == WidgetKind::TabStrip) {
-            const int tab = tab_at(w, m_windows.scale(), x, y);
-            if (tab >= 0) {
-                select_tab(screen, tab);
-                return;
-            }
-        }
     const Point p = to_twips(x, y);
     const Widget* w = screen.widget_at(p.x, p.y);
     if (!w || !w->props.enabled)
         return;
+    // A tab strip changes its page as the button goes down on a tab.
+    if (w->kind == WidgetKind::TabStrip) {
+        m_runtime.click_at(screen.name(), p.x, p.y);
+        return;
+    }
     if (w->takes_focus())
         m_runtime.set_focus(screen.name(), w->name);
     if (w->kind != WidgetKind::CommandButton && w->kind != WidgetKind::Image)

@@ -53,7 +53,6 @@ private:
     void mouse_motion(const Screen& screen, int x, int y);
     void key_down(const SDL_KeyboardEvent& key);
     const Screen* keyboard_screen(Uint32 window_id) const;
-    void select_tab(const Screen& screen, int page);
     void release();
 
     Runtime& m_runtime;

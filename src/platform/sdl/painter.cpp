@@ -1,6 +1,7 @@
 #include "painter.h"
 
 #include "colors.h"
+#include "runtime/tab_strip.h"
 #include "text_layout.h"
 
 #include <algorithm>
@@ -118,18 +119,7 @@ void draw_text_box(Canvas& canvas, const Widget& w, bool focused)
     canvas.clip(nullptr);
 }
 
-// The row of tabs is as high as the first row of a page lies below it.
-constexpr Twips kTabRowHeight = 360;
-
-SDL_Rect tab_rect(const Canvas& canvas, const SDL_Rect& strip, int index, int count)
-{
-    const int th = canvas.px(kTabRowHeight);
-    const int x0 = strip.x + strip.w * index / count;
-    const int x1 = strip.x + strip.w * (index + 1) / count;
-    return SDL_Rect { x0, strip.y, x1 - x0, th };
-}
-
-void draw_tab_strip(Canvas& canvas, const Widget& w, int selected)
+void draw_tab_strip(Canvas& canvas, const Widget& w, int selected, bool focused)
 {
     const Props& p = w.props;
     const int u = canvas.unit();
@@ -138,10 +128,11 @@ void draw_tab_strip(Canvas& canvas, const Widget& w, int selected)
     const SDL_Rect page { strip.x, strip.y + th, strip.w, std::max(0, strip.h - th) };
     canvas.fill(page, sys(p.back_color));
     canvas.bevel(page, sys(kHighlight), sys(kDarkShadow), u);
-    const auto captions = tab_captions(w);
+    const auto captions = tab_captions(p.caption);
     TTF_Font* font = canvas.fonts().font(p.font);
     for (int i = 0; i < int(captions.size()); ++i) {
-        SDL_Rect tab = tab_rect(canvas, strip, i, int(captions.size()));
+        const TabBox box = tab_box(w, i);
+        SDL_Rect tab = canvas.rect(box.left, box.top, box.width, box.height);
         const bool on = i == selected;
         if (!on) {
             tab.y += 2 * u;
@@ -155,6 +146,8 @@ void draw_tab_strip(Canvas& canvas, const Widget& w, int selected)
         canvas.fill(SDL_Rect { tab.x + tab.w - u, tab.y, u, tab.h }, sys(kDarkShadow));
         canvas.fill(SDL_Rect { tab.x + tab.w - 2 * u, tab.y + u, u, tab.h - u }, sys(kShadow));
         centred_text(canvas, font, captions[i], shrink(tab, 2 * u), sys(kButtonText));
+        if (on && focused)
+            canvas.dotted_frame(shrink(tab, 3 * u), kBlack);
     }
 }
 
@@ -340,36 +333,6 @@ SDL_Point window_size(const WindowSpec& window, float scale)
         std::max(1, int(std::lround(window.height * scale / kTwipsPerPixel))) };
 }
 
-std::vector<std::string> tab_captions(const Widget& strip)
-{
-    // The strip's caption lists its tabs, separated by "|".
-    std::vector<std::string> out;
-    std::string_view rest = strip.props.caption;
-    while (!rest.empty()) {
-        const std::size_t bar = rest.find('|');
-        out.emplace_back(rest.substr(0, bar));
-        if (bar == std::string_view::npos)
-            break;
-        rest.remove_prefix(bar + 1);
-    }
-    return out;
-}
-
-int tab_at(const Widget& strip, float scale, int x, int y)
-{
-    const auto captions = tab_captions(strip);
-    if (captions.empty() || !strip.props.visible)
-        return -1;
-    const auto to_px = [scale](Twips t) { return int(std::lround(double(t) * scale / kTwipsPerPixel)); };
-    const int left = to_px(strip.props.left);
-    const int top = to_px(strip.props.top);
-    const int width = to_px(strip.props.left + strip.props.width) - left;
-    const int row = to_px(strip.props.top + kTabRowHeight) - top;
-    if (x < left || x >= left + width || y < top || y >= top + row || width <= 0)
-        return -1;
-    return std::min(int(captions.size()) - 1, (x - left) * int(captions.size()) / width);
-}
-
 void paint_screen(Canvas& canvas, const Screen& screen, const ViewState& view)
 {
     SDL_Renderer* r = canvas.renderer();
@@ -396,7 +359,7 @@ void paint_screen(Canvas& canvas, const Screen& screen, const ViewState& view)
             break;
         }
         case WidgetKind::TextBox: draw_text_box(canvas, *w, w == focused); break;
-        case WidgetKind::TabStrip: draw_tab_strip(canvas, *w, screen.tab_page()); break;
+        case WidgetKind::TabStrip: draw_tab_strip(canvas, *w, screen.tab_page(), w == focused); break;
         case WidgetKind::Timer:
         case WidgetKind::MediaPlayer: break;
         }

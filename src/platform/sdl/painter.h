@@ -73,11 +73,6 @@ void paint_screen(Canvas& canvas, const Screen& screen, const ViewState& view);
 // when this changes.
 std::string view_key(const Screen& screen, const ViewState& view);
 
-// The pixel rectangle of a tab strip's row of tabs and the tab under a
-// point of it (-1 when none).
-int tab_at(const Widget& strip, float scale, int x, int y);
-std::vector<std::string> tab_captions(const Widget& strip);
-
 // How a command button is drawn besides its caption; parts combine with |.
 enum class ButtonLook : unsigned {
     Normal = 0,
