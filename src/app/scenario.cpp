@@ -99,6 +99,7 @@ class Scenario {
 public:
     Scenario(const ScreenCatalog& catalog, std::istream& script, const ScenarioOptions& options)
         : m_script(script)
+        , m_catalog(catalog)
         , m_runtime(catalog, Platform { m_clock, m_windows, m_audio }, options.trace)
     {
         m_windows.pointer_dir = options.pointer_dir;
@@ -171,7 +172,7 @@ private:
 
     Screen& present(const std::string& name)
     {
-        if (!is_screen_name(name))
+        if (!m_catalog.find(name))
             throw Failure { "one of the game's screens", "'" + name + "'" };
         Screen* s = m_runtime.find(name);
         if (!s)
@@ -382,7 +383,7 @@ private:
         }
         if (word(2) == "state") {
             arity(4);
-            if (!is_screen_name(what))
+            if (!m_catalog.find(what))
                 throw Failure { "one of the game's screens", "'" + what + "'" };
             compare(word(3), std::string(to_string(m_runtime.state(what))));
             return;
@@ -409,6 +410,7 @@ private:
     }
 
     std::istream& m_script;
+    const ScreenCatalog& m_catalog;
     headless::VirtualClock m_clock;
     headless::HeadlessWindows m_windows;
     headless::RecordingAudio m_audio;

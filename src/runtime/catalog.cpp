@@ -9,11 +9,6 @@
 
 namespace valdrin {
 
-bool is_screen_name(std::string_view name)
-{
-    return std::find(std::begin(kScreenNames), std::end(kScreenNames), name) != std::end(kScreenNames);
-}
-
 std::string_view to_string(Event event)
 {
     switch (event) {
@@ -63,8 +58,8 @@ static void fail(std::string_view screen, const std::string& what)
 
 void ScreenCatalog::add(const ScreenDefinition& def)
 {
-    if (!is_screen_name(def.name))
-        fail(def.name, "not one of the game's screens");
+    if (def.name.empty())
+        fail(def.name, "a screen needs a name");
     if (m_screens.contains(def.name))
         fail(def.name, "defined twice");
 
@@ -99,6 +94,14 @@ void ScreenCatalog::add(const ScreenDefinition& def)
                     + " event (" + what + ")");
     }
     m_screens.emplace(def.name, &def);
+}
+
+std::vector<std::string_view> ScreenCatalog::names() const
+{
+    std::vector<std::string_view> out;
+    for (const auto& [name, definition] : m_screens)
+        out.push_back(name);
+    return out;
 }
 
 const ScreenDefinition* ScreenCatalog::find(std::string_view name) const

@@ -5,18 +5,21 @@
 
 #include <map>
 #include <string_view>
+#include <vector>
 
 namespace valdrin {
 
 class ScreenCatalog {
 public:
     // Checks the definition and adds it. Throws ProgrammingError when the
-    // screen is not one of the game's 21, is added twice, or its layout or
-    // handler table names something that does not exist.
+    // screen has no name, is added twice, or its layout or handler table
+    // names something that does not exist.
     void add(const ScreenDefinition& definition);
 
-    // Null while the screen is not built.
+    // Null for a name that is no screen of the catalogue.
     const ScreenDefinition* find(std::string_view name) const;
+    // Every screen's name, in alphabetical order.
+    std::vector<std::string_view> names() const;
     std::size_t size() const { return m_screens.size(); }
 
 private:

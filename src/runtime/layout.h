@@ -56,15 +56,4 @@ struct ScreenDefinition {
     std::vector<HandlerBinding> handlers;
 };
 
-// The 21 screens of the game, in the order the player meets them.
-inline constexpr std::string_view kScreenNames[] = {
-    "start1", "Menu", "info", "INTRO", "autodestruction", "win", "Failed",
-    "vyber", "vybguner", "difficult", "Pass",
-    "Alien", "water", "Animal", "swamp", "forest",
-    "mise1", "mise2", "mise3", "Match", "Shop",
-};
-static_assert(std::size(kScreenNames) == 21);
-
-bool is_screen_name(std::string_view name);
-
 } // namespace valdrin

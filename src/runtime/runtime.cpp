@@ -107,25 +107,20 @@ ScreenState Runtime::state(std::string_view screen) const
     return s->visible() ? ScreenState::Visible : ScreenState::Hidden;
 }
 
-void Runtime::report_missing_screen(std::string_view screen)
+const ScreenDefinition& Runtime::definition_of(std::string_view name) const
 {
-    if (m_reported_missing.insert(std::string(screen)).second)
-        std::cerr << "valdrin: the screen '" << screen << "' is not built yet; nothing happens\n";
+    const ScreenDefinition* definition = m_catalog.find(name);
+    if (!definition)
+        throw ProgrammingError("no screen named '" + std::string(name) + "'");
+    return *definition;
 }
 
-Screen* Runtime::touch(std::string_view name)
+Screen& Runtime::touch(std::string_view name)
 {
-    if (!is_screen_name(name))
-        throw ProgrammingError("no screen named '" + std::string(name) + "'");
     if (Screen* s = find(name))
-        return s;
-    const ScreenDefinition* def = m_catalog.find(name);
-    if (!def) {
-        report_missing_screen(name);
-        return nullptr;
-    }
-    create(*def);
-    return find(name);
+        return *s;
+    create(definition_of(name));
+    return *find(name);
 }
 
 void Runtime::create(const ScreenDefinition& definition)
@@ -223,18 +218,15 @@ void Runtime::end_program()
 
 void Runtime::show(std::string_view name)
 {
-    Screen* s = touch(name);
-    if (!s)
-        return;
-    s->set_visible();
+    Screen& s = touch(name);
+    s.set_visible();
     trace("show", { { "screen", std::string(name) } });
-    m_platform.windows.show_window(*s);
+    m_platform.windows.show_window(s);
 }
 
 void Runtime::unload(std::string_view name)
 {
-    if (!is_screen_name(name))
-        throw ProgrammingError("no screen named '" + std::string(name) + "'");
+    definition_of(name);
     Screen* s = find(name);
     if (!s)
         return;
@@ -244,19 +236,17 @@ void Runtime::unload(std::string_view name)
 
 void Runtime::set_pointer_from_file(std::string_view name, const std::string& file)
 {
-    Screen* s = touch(name);
-    if (!s)
-        return;
+    Screen& s = touch(name);
     if (!m_platform.windows.pointer_file_usable(file)) {
         // The handlers do not check; keeping the current pointer lets the game go on.
-        if (m_reported_missing.insert("pointer:" + file).second)
+        if (m_reported_pointers.insert(file).second)
             std::cerr << "valdrin: cannot use the pointer file '" << file << "'; the pointer stays as it was\n";
         return;
     }
-    s->set_mouse_icon_file(file);
-    s->set_mouse_pointer(99);
+    s.set_mouse_icon_file(file);
+    s.set_mouse_pointer(99);
     trace("pointer", { { "screen", std::string(name) }, { "file", file } });
-    m_platform.windows.pointer_changed(*s);
+    m_platform.windows.pointer_changed(s);
 }
 
 void Runtime::msg_box(std::string_view prompt, MsgBoxStyle style, std::string_view title)

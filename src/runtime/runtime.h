@@ -157,9 +157,10 @@ public:
 private:
     friend class WidgetRef;
 
-    // The screen, created if absent; null for a screen not built yet.
-    Screen* touch(std::string_view screen);
-    const ScreenDefinition& definition_or_fail(std::string_view screen);
+    // The screen, created if absent; a ProgrammingError for a name that is
+    // no screen of the catalogue.
+    Screen& touch(std::string_view screen);
+    const ScreenDefinition& definition_of(std::string_view screen) const;
     void create(const ScreenDefinition& definition);
     void destroy(std::string_view screen);
     void run_handler(Screen& screen, std::string_view widget, Event event);
@@ -171,7 +172,6 @@ private:
     // Closes the screen's sounds and its window.
     void dispose(Screen& screen);
     void finish_program();
-    void report_missing_screen(std::string_view screen);
 
     void start_counting(Widget& timer);
     // A handler's write, for the trace.
@@ -190,7 +190,7 @@ private:
     Trace* m_trace;
     Millis m_start_time { 0 };
     std::vector<std::unique_ptr<Screen>> m_screens;  // present screens, in creation order
-    std::set<std::string, std::less<>> m_reported_missing;
+    std::set<std::string, std::less<>> m_reported_pointers;  // pointer files said to be unusable
     std::uint64_t m_next_tick_order { 0 };
     int m_handler_depth { 0 };
     // The screens whose handlers are running, innermost last.

@@ -32,10 +32,7 @@ void Runtime::written(
 
 Widget* WidgetRef::resolve_any(std::string_view property)
 {
-    Screen* s = m_runtime.touch(m_screen);
-    if (!s)
-        return nullptr;
-    Widget* w = s->find(m_widget);
+    Widget* w = m_runtime.touch(m_screen).find(m_widget);
     if (!w)
         throw ProgrammingError(std::string(m_screen) + ": no widget '" + std::string(m_widget) + "' (for "
             + std::string(property) + ")");

@@ -82,10 +82,10 @@ TEST(ScreenPictures, EveryPictureALayoutNamesIsAnAsset)
     const auto listed = listed_per_screen();
     ASSERT_FALSE(manifest.empty());
     int checked = 0;
-    for (const std::string_view name : valdrin::kScreenNames) {
-        const valdrin::ScreenDefinition* def = valdrin::screens::game_catalog().find(name);
-        if (!def)
-            continue;
+    const valdrin::ScreenCatalog& catalog = valdrin::screens::game_catalog();
+    EXPECT_EQ(catalog.size(), 21u) << "the game has 21 screens";
+    for (const std::string_view name : catalog.names()) {
+        const valdrin::ScreenDefinition* def = catalog.find(name);
         std::vector<std::pair<std::string, std::string>> named;  // widget, file
         for (const auto& w : def->widgets)
             if (!w.props.picture.empty())

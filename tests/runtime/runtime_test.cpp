@@ -499,7 +499,7 @@ TEST(ScreenCatalog, RejectsDefinitionsThatNameWhatDoesNotExist)
 {
     const Handler noop = [](Runtime&) {};
     const std::vector<std::pair<const char*, ScreenDefinition>> cases = {
-        { "not a screen of the game", { .name = "Nowhere", .window = {}, .widgets = {}, .handlers = {} } },
+        { "a screen without a name", { .name = "", .window = {}, .widgets = {}, .handlers = {} } },
         { "handler for a missing widget",
             { .name = "Alien", .window = {}, .widgets = {}, .handlers = { { "Image1", Event::Click, noop } } } },
         { "two widgets with one name",
@@ -525,14 +525,19 @@ TEST(ScreenCatalog, RejectsDefinitionsThatNameWhatDoesNotExist)
     EXPECT_THROW(twice.add(screens.swamp), ProgrammingError);
 }
 
-TEST_F(RuntimeTest, ScreenNotBuiltYetIsIgnored)
+// A name the catalogue does not hold is the program's own mistake, said at
+// once, whichever operation names it; the game is not ended by it.
+TEST_F(RuntimeTest, AScreenTheCatalogueDoesNotHoldIsAProgrammingError)
 {
     rt.start("water");
-    as_handler([&] {
-        rt.show("Shop");
-        rt.widget("Shop", "Timer1").set_enabled(true);
-        EXPECT_EQ(rt.widget("Shop", "Label1").caption(), "");
-    });
+    const std::vector<std::pair<const char*, std::function<void()>>> uses = {
+        { "show", [&] { rt.show("Shop"); } },
+        { "unload", [&] { rt.unload("Shop"); } },
+        { "a widget", [&] { rt.widget("Shop", "Timer1").set_enabled(true); } },
+        { "a pointer", [&] { rt.set_pointer_from_file("Shop", "Shop01.ico"); } },
+    };
+    for (const auto& [name, use] : uses)
+        EXPECT_THROW(as_handler(use), ProgrammingError) << name;
     EXPECT_EQ(rt.state("Shop"), ScreenState::Absent);
     EXPECT_FALSE(rt.ended());
 }

@@ -36,6 +36,14 @@ const ScreenDefinition kStart {
     },
 };
 
+// A second screen that no script touches unless it says so.
+const ScreenDefinition kMenu {
+    .name = "Menu",
+    .window = { .title = "menu", .border = Border::Fixed, .width = 3000, .height = 3000 },
+    .widgets = { { WidgetKind::CommandButton, "Command1", { .caption = "Exit" } } },
+    .handlers = {},
+};
+
 struct Case {
     const char* name;
     const char* script;
@@ -89,6 +97,7 @@ TEST(ScenarioRunner, Scripts)
 {
     ScreenCatalog catalog;
     catalog.add(kStart);
+    catalog.add(kMenu);
     for (const Case& c : kCases) {
         std::istringstream script(c.script);
         std::ostringstream report;
