@@ -2,6 +2,7 @@
 
 #include "platform/headless/headless.h"
 #include "runtime/runtime.h"
+#include "runtime/text_box.h"
 
 #include <algorithm>
 #include <charconv>
@@ -82,16 +83,34 @@ std::vector<std::string> split_dots(const std::string& s)
     return parts;
 }
 
-std::optional<Key> key_named(const std::string& name)
+struct KeyPress {
+    Key key;
+    KeyMods mods;
+};
+
+// "Left", "shift+Left", "ctrl+a", "ctrl+shift+Right".
+std::optional<KeyPress> key_named(const std::string& name)
 {
     static const std::pair<const char*, Key> keys[] = {
         { "Return", Key::Return }, { "Escape", Key::Escape }, { "Tab", Key::Tab }, { "space", Key::Space },
         { "BackSpace", Key::BackSpace }, { "Delete", Key::Delete }, { "Left", Key::Left }, { "Right", Key::Right },
-        { "Home", Key::Home }, { "End", Key::End },
+        { "Home", Key::Home }, { "End", Key::End }, { "Insert", Key::Insert }, { "a", Key::A }, { "c", Key::C },
+        { "v", Key::V }, { "x", Key::X },
     };
+    KeyMods mods = KeyMods::None;
+    std::string_view rest = name;
+    while (true) {
+        if (rest.starts_with("shift+"))
+            mods = mods | KeyMods::Shift;
+        else if (rest.starts_with("ctrl+"))
+            mods = mods | KeyMods::Ctrl;
+        else
+            break;
+        rest.remove_prefix(rest.find('+') + 1);
+    }
     for (const auto& [n, k] : keys)
-        if (name == n)
-            return k;
+        if (rest == n)
+            return KeyPress { k, mods };
     return std::nullopt;
 }
 
@@ -232,7 +251,7 @@ private:
             const auto key = key_named(word(2));
             if (!key)
                 throw Failure { "a key name", word(2) };
-            m_runtime.press_key(word(1), *key);
+            m_runtime.press_key(word(1), key->key, key->mods);
         } else if (cmd == "close") {
             arity(2);
             m_runtime.close_window(word(1));
@@ -321,6 +340,8 @@ private:
             return p.caption;
         if (prop == "Text")
             return p.text;
+        if (prop == "SelText")
+            return std::string(text_box::selected_text(w));
         if (prop == "Visible")
             return p.visible ? "true" : "false";
         if (prop == "Enabled")

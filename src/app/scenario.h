@@ -9,12 +9,15 @@
 //   tab SCREEN.WIDGET "CAPTION"      a left click on the tab of that caption
 //   type SCREEN.WIDGET "TEXT"        typed into the text box, one character at a time
 //   key SCREEN KEY                   Return, Escape, Tab, space, BackSpace, Delete,
-//                                    Left, Right, Home, End
+//                                    Left, Right, Home, End, Insert, and a, c, v, x
+//                                    (with ctrl); held keys before it: shift+Left,
+//                                    ctrl+a, ctrl+shift+Right
 //   close SCREEN                     the window's close button
 //   msgbox ok                        closes the open message box
 //   set SCREEN.WIDGET.PROP "VALUE"   a handler's write
 //   show SCREEN                      a handler's Show
-//   expect SCREEN.WIDGET.PROP "VALUE"   (a tab strip's Tab is the selected tab's caption)
+//   expect SCREEN.WIDGET.PROP "VALUE"   (a tab strip's Tab is the selected tab's caption,
+//                                    a text box's selection is SelText)
 //   expect SCREEN state absent|hidden|visible
 //   expect SCREEN.MousePointer "N" / expect SCREEN.MouseIcon "FILE"
 //   expect msgbox "TITLE" "PROMPT" / expect no msgbox

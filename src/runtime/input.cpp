@@ -1,35 +1,12 @@
 // The player's input: clicks and pointer movement on widgets, the close
 // button, the keyboard focus and the editing keys of a text box.
 #include "runtime.h"
+#include "text_box.h"
 
 #include <algorithm>
 #include <optional>
 
 namespace valdrin {
-
-namespace {
-
-std::size_t utf8_prev(const std::string& s, std::size_t pos)
-{
-    if (pos == 0)
-        return 0;
-    --pos;
-    while (pos > 0 && (static_cast<unsigned char>(s[pos]) & 0xC0) == 0x80)
-        --pos;
-    return pos;
-}
-
-std::size_t utf8_next(const std::string& s, std::size_t pos)
-{
-    if (pos >= s.size())
-        return s.size();
-    ++pos;
-    while (pos < s.size() && (static_cast<unsigned char>(s[pos]) & 0xC0) == 0x80)
-        ++pos;
-    return pos;
-}
-
-} // namespace
 
 static bool clickable(const Widget& w)
 {
@@ -113,52 +90,109 @@ void Runtime::set_focus(std::string_view screen_name, std::string_view widget)
     }
 }
 
+// The text box with the keyboard focus of a visible screen, or null.
+static Widget* focused_text_box(Screen* s)
+{
+    if (!s || !s->visible() || s->focus() < 0)
+        return nullptr;
+    Widget& box = s->widgets()[std::size_t(s->focus())];
+    return box.kind == WidgetKind::TextBox && box.takes_focus() ? &box : nullptr;
+}
+
 void Runtime::type_text(std::string_view screen_name, std::string_view text)
 {
     dispatch([&] {
         Screen* s = find(screen_name);
-        if (!s || !s->visible() || s->focus() < 0)
+        Widget* box = focused_text_box(s);
+        if (!box)
             return;
-        Widget& box = s->widgets()[s->focus()];
-        if (box.kind != WidgetKind::TextBox || !box.takes_focus())
-            return;
-        box.caret = std::min(box.caret, box.props.text.size());
-        box.props.text.insert(box.caret, text);
-        box.caret += text.size();
+        text_box::clamp(*box);
+        text_box::replace_selection(*box, text);
         s->set_dirty(true);
     });
 }
 
-void Runtime::edit_text(Screen& screen, Widget& box, Key key)
+void Runtime::edit_text(Screen& screen, Widget& box, Key key, KeyMods mods)
 {
-    std::string& text = box.props.text;
-    std::size_t& caret = box.caret;
-    caret = std::min(caret, text.size());
+    using namespace text_box;
+    const bool shift = held(mods, KeyMods::Shift);
+    const bool ctrl = held(mods, KeyMods::Ctrl);
+    const Selecting how = shift ? Selecting::Extend : Selecting::Collapse;
+    const std::string_view text = box.props.text;
+    clamp(box);
+    const Range selected = selection(box);
+    const bool letter = key == Key::A || key == Key::C || key == Key::V || key == Key::X;
+    if (letter && !ctrl)
+        return;  // letters come as typed text
+    const auto copy = [&] {
+        if (!selected.empty())
+            m_platform.windows.set_clipboard_text(selected_text(box));
+    };
+    const auto paste = [&] { replace_selection(box, one_line(m_platform.windows.clipboard_text())); };
     switch (key) {
-    case Key::BackSpace:
-        if (caret > 0) {
-            const std::size_t from = utf8_prev(text, caret);
-            text.erase(from, caret - from);
-            caret = from;
+    case Key::Left:
+    case Key::Right: {
+        const bool back = key == Key::Left;
+        std::size_t to = back ? char_before(text, box.caret) : char_after(text, box.caret);
+        if (ctrl)
+            to = back ? word_before(text, box.caret) : word_after(text, box.caret);
+        else if (!shift && !selected.empty())
+            to = back ? selected.begin : selected.end;  // an arrow ends a selection on its side
+        move_caret(box, to, how);
+        break;
+    }
+    case Key::Home: move_caret(box, 0, how); break;
+    case Key::End: move_caret(box, text.size(), how); break;
+    case Key::BackSpace: erase(box, Side::Before); break;
+    case Key::Delete:
+        if (shift && !ctrl)
+            copy();  // Shift+Delete cuts
+        erase(box, Side::After);
+        break;
+    case Key::Insert:
+        if (ctrl)
+            copy();
+        else if (shift)
+            paste();
+        break;
+    case Key::Space: replace_selection(box, " "); break;
+    case Key::A: select(box, Range { 0, text.size() }); break;
+    case Key::C: copy(); break;
+    case Key::X:
+        if (!selected.empty()) {
+            copy();
+            erase(box, Side::After);
         }
         break;
-    case Key::Delete:
-        text.erase(caret, utf8_next(text, caret) - caret);
-        break;
-    case Key::Left: caret = utf8_prev(text, caret); break;
-    case Key::Right: caret = utf8_next(text, caret); break;
-    case Key::Home: caret = 0; break;
-    case Key::End: caret = text.size(); break;
-    case Key::Space:
-        text.insert(caret, " ");
-        caret += 1;
-        break;
-    default: return;
+    case Key::V: paste(); break;
+    case Key::Return:
+    case Key::Escape:
+    case Key::Tab: return;
     }
     screen.set_dirty(true);
 }
 
-void Runtime::press_key(std::string_view screen_name, Key key)
+void Runtime::point_text_box(std::string_view screen_name, std::string_view widget, std::size_t offset, TextPointer how)
+{
+    dispatch([&] {
+        Screen* s = find(screen_name);
+        if (!s || !s->visible())
+            return;
+        Widget* box = s->find(widget);
+        if (!box || box->kind != WidgetKind::TextBox || !box->takes_focus() || !s->on_shown_page(*box))
+            return;
+        s->set_focus(int(box - s->widgets().data()));
+        text_box::clamp(*box);
+        switch (how) {
+        case TextPointer::Press: text_box::move_caret(*box, offset, text_box::Selecting::Collapse); break;
+        case TextPointer::Drag: text_box::move_caret(*box, offset, text_box::Selecting::Extend); break;
+        case TextPointer::DoubleClick: text_box::select(*box, text_box::word_at(box->props.text, offset)); break;
+        }
+        s->set_dirty(true);
+    });
+}
+
+void Runtime::press_key(std::string_view screen_name, Key key, KeyMods mods)
 {
     dispatch([&] {
         Screen* s = find(screen_name);
@@ -185,7 +219,7 @@ void Runtime::press_key(std::string_view screen_name, Key key)
                 run_handler(*s, std::string(focused.name), Event::Click);
             return;
         }
-        edit_text(*s, focused, key);
+        edit_text(*s, focused, key, mods);
     });
 }
 

@@ -43,6 +43,10 @@ public:
         = 0;
     // Whether a cursor or icon file can be used as a pointer (LoadPicture).
     virtual bool pointer_file_usable(const std::string& file) = 0;
+    // The desktop's clipboard as UTF-8 text, "" when it holds none; the
+    // text box's copy, cut and paste.
+    virtual std::string clipboard_text() = 0;
+    virtual void set_clipboard_text(std::string_view text) = 0;
 };
 
 // Sound output for the MediaPlayer widgets. A handle of 0 means "silent":

@@ -94,7 +94,19 @@ private:
 enum class ScreenState { Absent, Hidden, Visible };
 std::string_view to_string(ScreenState state);
 
-enum class Key { Return, Escape, Tab, Space, BackSpace, Delete, Left, Right, Home, End };
+// The keys the game answers to. Letters come as typed text; A, C, V and X
+// count only with Ctrl, as the text box's select all, copy, paste and cut.
+enum class Key { Return, Escape, Tab, Space, BackSpace, Delete, Left, Right, Home, End, Insert, A, C, V, X };
+
+// Shift and Ctrl held with a key.
+enum class KeyMods : unsigned { None = 0, Shift = 1, Ctrl = 2 };
+constexpr KeyMods operator|(KeyMods a, KeyMods b) { return KeyMods(unsigned(a) | unsigned(b)); }
+constexpr bool held(KeyMods mods, KeyMods key) { return (unsigned(mods) & unsigned(key)) != 0; }
+
+// What the left button does at a point of a text box: a press puts the
+// caret there, a drag or a Shift press moves the caret and keeps the anchor,
+// a double-click selects the word.
+enum class TextPointer { Press, Drag, DoubleClick };
 
 class Runtime {
 public:
@@ -137,7 +149,10 @@ public:
     void close_window(std::string_view screen);
     // Typing and editing keys go to the widget with the keyboard focus.
     void type_text(std::string_view screen, std::string_view text);
-    void press_key(std::string_view screen, Key key);
+    void press_key(std::string_view screen, Key key, KeyMods mods = KeyMods::None);
+    // The pointer at a byte offset of a text box's text (the platform
+    // knows what is drawn where); the box takes the keyboard focus.
+    void point_text_box(std::string_view screen, std::string_view widget, std::size_t offset, TextPointer how);
     void set_focus(std::string_view screen, std::string_view widget);
     // The player selects a page of a tab strip, as by a click on its tab.
     void select_tab(std::string_view screen, std::string_view strip, int page);
@@ -179,7 +194,7 @@ private:
         Trace::Form form = Trace::Form::String);
     void trace(std::string_view ev, std::vector<Trace::Field> fields);
     void media_command(Screen& screen, Widget& player, std::string_view command);
-    void edit_text(Screen& screen, Widget& box, Key key);
+    void edit_text(Screen& screen, Widget& box, Key key, KeyMods mods);
     // Tab strips (tab_strip.cpp), inside an event.
     void click_tab(Screen& screen, const Widget& strip, Twips x, Twips y);
     void tab_key(Screen& screen, const Widget& strip, Key key);

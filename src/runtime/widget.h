@@ -3,8 +3,8 @@
 //
 // A layout row is a `WidgetSpec`; the live widget keeps the row's values in
 // `props` and changes them as handlers write. Everything a handler can see of
-// a widget is in `props`; the rest (timer schedule, sound player, text caret)
-// is the runtime's bookkeeping.
+// a widget is in `props`; the rest (timer schedule, sound player, text caret
+// and selection) is the runtime's bookkeeping.
 #pragma once
 
 #include "types.h"
@@ -73,6 +73,8 @@ struct Widget {
     std::uint64_t tick_order { 0 };      // Timer: breaks ties between equal deadlines
     MediaPlayerState player {};
     std::size_t caret { 0 };             // TextBox: byte offset of the caret in `text`
+    std::size_t anchor { 0 };            // TextBox: the selection's other end; the caret's own when none
+    std::uint64_t text_edits { 0 };      // TextBox: how often `text` changed, so that windows need not compare it
 
     bool counting() const { return next_tick.has_value(); }
     bool takes_focus() const

@@ -4,8 +4,11 @@
 # "Start Game", the gun screen's "Password", then a password typed on the
 # keyboard. A wrong mixture of cases gets no answer; mended with Home,
 # Delete and the right capital it opens Alien's "COMPLETE" and the label
-# answers. Then "Exit", "Main Menu" and the menu's "Exit" end the game.
-# The game's trace must show each step. Every wait is bounded.
+# answers. Then a second password is put together with the selection keys
+# and the clipboard: Ctrl+A and typing over it, Shift+Left and Delete,
+# Ctrl+A and Ctrl+X, typing and Ctrl+V. Then "Exit", "Main Menu" and the
+# menu's "Exit" end the game. The game's trace must show each step. Every
+# wait is bounded.
 set -euo pipefail
 
 test_name="password_end_to_end"
@@ -45,6 +48,17 @@ answered=$(grep -nF "$answer" "$trace" | head -n1 | cut -d: -f1)
 [ "$opened" -lt "$answered" ] || fail "the label answered before Alien's COMPLETE was opened"
 grep -qF '"ev":"show","screen":"Alien"' "$trace" && fail "the password showed the Alien world"
 
+# Each step must hit exactly, or the text never becomes "Miqml Ybxcohgq".
+timeout 5 xdotool key --delay 40 ctrl+a
+timeout 10 xdotool type --delay 40 "Ybxcohgqxx"
+timeout 5 xdotool key --delay 40 shift+Left shift+Left Delete ctrl+a ctrl+x
+timeout 10 xdotool type --delay 40 "Miqml "
+sleep 0.5
+grep -qF '"screen":"water"' "$trace" && fail "the water world was touched before its password was whole"
+timeout 5 xdotool key --delay 40 ctrl+v
+wait_for "$answer" '"value":"OK, YOU HAVE WATER WORLD COMPLETE"'
+wait_for '"screen":"water","widget":"Command4","prop":"Visible","value":true'
+
 # Pass.Command1 "Exit": 2400, 840, 1935 x 495.
 click_widget "PASSWORD" 2400 840 1935 495
 wait_for '"ev":"unload","screen":"Pass"'
@@ -56,4 +70,4 @@ sleep 0.3
 # Menu.Command4 "Exit": 0, 2400, 1815 x 495.
 click_widget "Valdrin" 0 2400 1815 495
 wait_game_end
-echo "password_end_to_end: a password typed with real keys opened Alien's COMPLETE; a wrong one did nothing"
+echo "password_end_to_end: a password typed with real keys opened Alien's COMPLETE, one put together with the selection and clipboard keys water's; a wrong one did nothing"

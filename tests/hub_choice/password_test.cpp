@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,8 @@ public:
 
     // The text arrives in one piece, as a paste does.
     void paste(std::string_view text) { m_game.rt.type_text("Pass", text); }
+    Runtime& runtime() { return m_game.rt; }
+    headless::HeadlessWindows& windows() { return m_game.windows; }
     // Long enough for the screen to look at the box at least once.
     void wait_for_look() { m_game.advance(26); }
 
@@ -148,6 +151,135 @@ TEST(PasswordScreen, AnyOtherTextIsHarmlessAndNeverMatches)
         EXPECT_EQ(game.text(), text) << "the box keeps exactly what was typed";
         EXPECT_EQ(game.label(), kPrompt);
         EXPECT_EQ(game.worlds(), std::vector<std::string> {});
+    }
+}
+
+// The box as text: "|" marks the caret, "^" the other end of the
+// selection when there is one.
+std::string box_state(const Widget& box)
+{
+    std::string out = box.props.text;
+    if (box.anchor != box.caret) {
+        out.insert(std::max(box.caret, box.anchor), box.caret > box.anchor ? "|" : "^");
+        out.insert(std::min(box.caret, box.anchor), box.caret > box.anchor ? "^" : "|");
+    } else {
+        out.insert(box.caret, "|");
+    }
+    return out;
+}
+
+using Step = std::function<void(Game&)>;
+
+Step type(std::string text)
+{
+    return [text](Game& g) {
+        // One character at a time, as the keyboard gives them.
+        for (std::size_t i = 0; i < text.size();) {
+            std::size_t n = 1;
+            while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80)
+                ++n;
+            g.runtime().type_text("Pass", text.substr(i, n));
+            i += n;
+        }
+    };
+}
+Step key(Key k, KeyMods mods = KeyMods::None)
+{
+    return [=](Game& g) { g.runtime().press_key("Pass", k, mods); };
+}
+Step pointer(std::size_t offset, TextPointer how)
+{
+    return [=](Game& g) { g.runtime().point_text_box("Pass", "Text1", offset, how); };
+}
+Step clipboard(std::string text)
+{
+    return [text](Game& g) { g.windows().set_clipboard_text(text); };
+}
+
+TEST(PasswordScreen, TheBoxSelectsCutsCopiesAndPastesAsPlayersExpect)
+{
+    constexpr KeyMods shift = KeyMods::Shift;
+    constexpr KeyMods ctrl = KeyMods::Ctrl;
+    constexpr KeyMods ctrl_shift = KeyMods::Ctrl | KeyMods::Shift;
+    const Step shift_left = key(Key::Left, shift);
+    const std::string_view dedication = "Tuto hru věnuji Lumoře Vránové, mé milé dívce.";
+    const std::string_view all = "CONGRATULATION, YOU HAVE ALL WORLD COMPLETE";
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::string_view box;        // text, caret "|" and anchor "^"
+        std::string_view clipboard;  // what the clipboard holds afterwards
+        std::string_view answer = kPrompt;
+    };
+    const Case cases[] = {
+        { "typing goes in at the caret", { type("Lumra"), key(Key::Left), key(Key::Left), type("o") }, "Lumo|ra", "",
+            dedication },
+        { "Shift with the arrows selects", { type("Lumoraxy"), shift_left, shift_left }, "Lumora|xy^", "" },
+        { "Delete takes the selection", { type("Lumoraxy"), shift_left, shift_left, key(Key::Delete) }, "Lumora|", "",
+            dedication },
+        { "BackSpace takes the selection",
+            { type("abc"), key(Key::Home), key(Key::Right, shift), key(Key::BackSpace) }, "|bc", "" },
+        { "typing replaces the selection", { type("Lumora"), key(Key::Home, shift), type("Ktw") }, "Ktw|", "" },
+        { "Shift+Home and Shift+End from the same anchor",
+            { type("abcd"), key(Key::Left), key(Key::Left), key(Key::Home, shift), key(Key::End, shift) }, "ab^cd|",
+            "" },
+        { "Right ends a selection at its right end", { type("abcd"), key(Key::Home, shift), key(Key::Right) },
+            "abcd|", "" },
+        { "Left ends a selection at its left end", { type("abcd"), shift_left, shift_left, key(Key::Left) }, "ab|cd",
+            "" },
+        { "Ctrl+A selects everything", { type("abc"), key(Key::Left), key(Key::A, ctrl) }, "^abc|", "" },
+        { "a wrong password cleared at once", { type("wrong"), key(Key::A, ctrl), key(Key::BackSpace) }, "|", "" },
+        { "Ctrl+C copies and leaves the text", { type("Lumora"), key(Key::A, ctrl), key(Key::C, ctrl) }, "^Lumora|",
+            "Lumora", dedication },
+        { "Ctrl+X cuts a word picked with Ctrl+Shift+Right",
+            { type("Ohdkm Fluyqxwc"), key(Key::Home), key(Key::Right, ctrl_shift), key(Key::X, ctrl) }, "|Fluyqxwc",
+            "Ohdkm " },
+        { "Ctrl+V pastes at the caret",
+            { type("Fluyqxwc"), key(Key::A, ctrl), key(Key::X, ctrl), type("Ohdkm "), key(Key::V, ctrl) },
+            "Ohdkm Fluyqxwc|", "Fluyqxwc", "OK, YOU HAVE ALIEN WORLD COMPLETE" },
+        { "Ctrl+V replaces the selection",
+            { clipboard("Lumora"), type("xyz"), key(Key::A, ctrl), key(Key::V, ctrl) }, "Lumora|", "Lumora",
+            dedication },
+        { "a pasted line break becomes a blank", { clipboard("Ktw\r\nHtwlasbq\n"), key(Key::V, ctrl) },
+            "Ktw Htwlasbq |", "Ktw\r\nHtwlasbq\n" },
+        { "copying or cutting nothing keeps the clipboard",
+            { clipboard("keep"), type("abc"), key(Key::C, ctrl), key(Key::X, ctrl) }, "abc|", "keep" },
+        { "Shift+Delete cuts, Shift+Insert pastes, Ctrl+Insert copies",
+            { type("abc"), shift_left, key(Key::Delete, shift), key(Key::Home), key(Key::Insert, shift),
+                key(Key::End, shift), key(Key::Insert, ctrl) },
+            "c^ab|", "ab" },
+        { "letters without Ctrl are no commands", { type("abc"), key(Key::A), key(Key::X), key(Key::V) }, "abc|", "" },
+        { "whole characters at a time",
+            { type("věnuji"), shift_left, shift_left, shift_left, shift_left, key(Key::C, ctrl) }, "vě|nuji^",
+            "nuji" },
+        { "Ctrl with the arrows goes word by word",
+            { type("Ktw Htwlasbq"), key(Key::Left, ctrl), key(Key::Left, ctrl), key(Key::Right, ctrl) },
+            "Ktw |Htwlasbq", "", all },
+        { "a press puts the caret, a drag selects",
+            { type("Lumora Ktw"), pointer(3, TextPointer::Press), pointer(6, TextPointer::Drag) }, "Lum^ora| Ktw",
+            "" },
+        { "a drag back selects backwards",
+            { type("Lumora Ktw"), pointer(6, TextPointer::Press), pointer(0, TextPointer::Drag) }, "|Lumora^ Ktw",
+            "" },
+        { "a double-click selects the word", { type("Ktw Htwlasbq"), pointer(6, TextPointer::DoubleClick) },
+            "Ktw ^Htwlasbq|", "", all },
+        { "a double-click on a blank selects the blanks", { type("Ktw  Htwlasbq"), pointer(4, TextPointer::DoubleClick) },
+            "Ktw^  |Htwlasbq", "" },
+        { "a double-click past the end selects the last word", { type("Ktw Htw"), pointer(99, TextPointer::DoubleClick) },
+            "Ktw ^Htw|", "" },
+        { "a point inside a character goes to its start", { type("vě"), pointer(2, TextPointer::Press) }, "v|ě", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game game;
+        for (const Step& step : c.steps)
+            step(game);
+        const Widget& box = *game.runtime().find("Pass")->find("Text1");
+        EXPECT_EQ(box_state(box), c.box);
+        EXPECT_EQ(game.windows().clipboard_text(), c.clipboard);
+        EXPECT_EQ(game.text(), box.props.text);
+        game.wait_for_look();
+        EXPECT_EQ(game.label(), c.answer) << "the check reads the text as the box shows it";
     }
 }
 

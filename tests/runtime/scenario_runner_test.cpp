@@ -75,6 +75,12 @@ const Case kCases[] = {
     { "typing and editing keys", "type start1.Text1 \"abc\"\nkey start1 BackSpace\nkey start1 Home\n"
                                  "type start1.Text1 \"<\"\nexpect start1.Text1.Text \"<ab\"\n",
         0, "" },
+    { "keys held with others, and the selection",
+        "type start1.Text1 \"abc def\"\nkey start1 ctrl+shift+Left\nexpect start1.Text1.SelText \"def\"\n"
+        "key start1 ctrl+x\nkey start1 Home\nkey start1 ctrl+v\nkey start1 shift+End\n"
+        "expect start1.Text1.SelText \"abc \"\nexpect start1.Text1.Text \"defabc \"\n",
+        0, "" },
+    { "a key held with one the game does not know", "key start1 alt+a\n", 1, "a key name" },
     { "sound players", "expect sound start1.MMControl1 none\nclick start1.Command3\n"
                        "expect sound start1.MMControl1 \"16.wav\"\n",
         0, "" },

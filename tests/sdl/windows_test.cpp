@@ -3,12 +3,14 @@
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/sdl_windows.h"
+#include "runtime/text_box.h"
 #include "test_screens.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace valdrin::sdl {
 namespace {
@@ -220,6 +222,140 @@ TEST_F(Windows, KeyboardMovesFocusClicksAndEditsTheTextBox)
     loop.handle(repeat);
     loop.handle(held_space);
     EXPECT_EQ(caption("Pass", "Label9"), "2") << "Return and Space click; held keys do not repeat clicks";
+}
+
+TEST_F(Windows, TheTextBoxSelectsWithKeysAndPointerAndUsesTheSystemClipboard)
+{
+    const Screen& s = show("Pass");
+    const Widget& box = *s.find("Text1");
+    // The box's text starts 12 pixels in; past its last letter lies blank.
+    const int start = 12;
+    const int blank = 300;
+    const int y = centre(s, "Text1").y;
+    const auto press = [&](int x, Uint8 clicks = 1) {
+        SDL_Event e {};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button = { SDL_MOUSEBUTTONDOWN, 0, id("Pass"), 0, SDL_BUTTON_LEFT, SDL_PRESSED, clicks, 0, x, y };
+        loop.handle(e);
+    };
+    const auto release = [&](int x) { button("Pass", SDL_MOUSEBUTTONUP, SDL_Point { x, y }); };
+    const auto shift_left = [&] { key(SDLK_LEFT, 0, KMOD_LSHIFT); };
+    struct Case {
+        const char* what;
+        std::function<void()> steps;
+        const char* text;
+        const char* selected;
+        const char* clipboard;
+    };
+    const Case cases[] = {
+        { "Shift with the arrows, then Ctrl+C",
+            [&] { shift_left(); shift_left(); shift_left(); key(SDLK_c, 0, KMOD_LCTRL); }, "abc def", "def", "def" },
+        { "Shift+Home and Shift+End", [&] { key(SDLK_LEFT); key(SDLK_HOME, 0, KMOD_RSHIFT); }, "abc def", "abc de",
+            "" },
+        { "Ctrl+A, Ctrl+X", [&] { key(SDLK_a, 0, KMOD_LCTRL); key(SDLK_x, 0, KMOD_RCTRL); }, "", "", "abc def" },
+        { "Ctrl+V over a selection, lines made one",
+            [&] { SDL_SetClipboardText("x\ny"); shift_left(); key(SDLK_v, 0, KMOD_LCTRL); }, "abc dex y", "",
+            "x\ny" },
+        { "typing over a selection", [&] { key(SDLK_HOME, 0, KMOD_LSHIFT); text("z"); }, "z", "", "" },
+        { "Ctrl+Shift+Left, Shift+Delete", [&] { key(SDLK_LEFT, 0, KMOD_LCTRL | KMOD_LSHIFT); key(SDLK_DELETE, 0, KMOD_LSHIFT); },
+            "abc ", "", "def" },
+        { "a drag over the text", [&] { press(start); motion("Pass", SDL_Point { blank, y }); release(blank); },
+            "abc def", "abc def", "" },
+        { "a drag on past the box", [&] { press(start); motion("Pass", SDL_Point { 400, y }); release(400); },
+            "abc def", "abc def", "" },
+        { "a Shift press extends", [&] {
+             key(SDLK_HOME);
+             SDL_SetModState(KMOD_LSHIFT);
+             press(blank);
+             SDL_SetModState(KMOD_NONE);
+             release(blank);
+         }, "abc def", "abc def", "" },
+        { "a double-click selects a word", [&] { press(start + 2); release(start + 2); press(start + 2, 2); release(start + 2); },
+            "abc def", "abc", "" },
+        { "a press ends the selection", [&] { key(SDLK_a, 0, KMOD_LCTRL); press(blank); release(blank); text("!"); },
+            "abc def!", "", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        key(SDLK_a, 0, KMOD_LCTRL);
+        text("abc def");
+        SDL_SetClipboardText("");
+        c.steps();
+        EXPECT_EQ(box.props.text, c.text);
+        EXPECT_EQ(text_box::selected_text(box), c.selected);
+        char* clip = SDL_GetClipboardText();
+        EXPECT_STREQ(clip, c.clipboard);
+        SDL_free(clip);
+    }
+}
+
+// The dark pixels in a column range of a widget's rows.
+int dark_pixels(SDL_Surface* shot, int x0, int x1, int y0, int y1)
+{
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0));
+    int dark = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            dark += (static_cast<const Uint32*>(argb->pixels)[y * argb->pitch / 4 + x] & 0xFF) < 0x80;
+    return dark;
+}
+
+TEST_F(Windows, ALongTextIsDrawnOnlyAsFarAsTheBoxShowsIt)
+{
+    const Screen& s = show("Pass");
+    std::string long_text;
+    while (long_text.size() < (1u << 20))
+        long_text += "lorem ipsum dolor sit amet ";
+    SDL_SetClipboardText(long_text.c_str());
+    key(SDLK_v, 0, KMOD_LCTRL);
+    ASSERT_EQ(s.find("Text1")->props.text.size(), long_text.size());
+    // The box's inside: pixels 10 to 303 across, 10 to 31 down.
+    const int left = 10;
+    const int right = 303;
+    const int quarter = (right - left) / 4;
+    struct Step {
+        const char* what;
+        SDL_Keycode sym;
+        Uint16 mod;
+        bool right_quarter_blank;
+    };
+    for (const Step& step : {
+             Step { "End: the caret at three quarters", SDLK_END, KMOD_NONE, true },
+             Step { "Home: the box full from the left", SDLK_HOME, KMOD_NONE, false },
+             Step { "Shift+End: all selected", SDLK_END, KMOD_LSHIFT, true },
+             Step { "BackSpace: all gone", SDLK_BACKSPACE, KMOD_NONE, true },
+         }) {
+        SCOPED_TRACE(step.what);
+        key(step.sym, 0, step.mod);
+        SurfacePtr shot = windows.capture(s);
+        EXPECT_GT(dark_pixels(shot.get(), left, right - quarter, 10, 31), 0) << "text or the caret shows";
+        EXPECT_EQ(dark_pixels(shot.get(), right - quarter + 4, right, 10, 31) == 0, step.right_quarter_blank);
+        // The whole text drawn would take hundreds of megabytes.
+        EXPECT_LT(windows.text_cache_bytes(s), std::size_t(256) << 10);
+    }
+}
+
+TEST_F(Windows, DrawnTextsAreKeptWithinTheirByteBound)
+{
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
+    Canvas canvas(renderer.get(), pictures, fonts, 1.0f);
+    TTF_Font* font = fonts.dialog_font();
+    ASSERT_NE(font, nullptr);
+    const std::string line(120, 'W');
+    std::size_t most = 0;
+    for (int i = 0; i < 400; ++i) {
+        // Ticking numbers and moving captions: a new text every frame.
+        canvas.text(font, line + std::to_string(i), SDL_Color { 0, 0, 0, 255 }, 0, 0);
+        canvas.text(font, "drawn every frame", SDL_Color { 0, 0, 0, 255 }, 0, 20);
+        ASSERT_LE(canvas.text_cache_bytes(), Canvas::kTextCacheBytes) << i;
+        most = std::max(most, canvas.text_cache_bytes());
+    }
+    EXPECT_GT(most, Canvas::kTextCacheBytes * 3 / 4) << "the bound was reached";
+    // A text bigger than the bound alone is drawn and not kept.
+    const std::size_t before = canvas.text_cache_bytes();
+    canvas.text(font, std::string(40000, 'W'), SDL_Color { 0, 0, 0, 255 }, 0, 40);
+    EXPECT_EQ(canvas.text_cache_bytes(), before);
 }
 
 TEST_F(Windows, ClickingATabShowsItsPageOnly)

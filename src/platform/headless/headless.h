@@ -43,6 +43,9 @@ public:
     void pointer_changed(const Screen&) override { }
     void message_box(const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style) override;
     bool pointer_file_usable(const std::string& file) override;
+    // An in-memory clipboard of this game's own.
+    std::string clipboard_text() override { return m_clipboard; }
+    void set_clipboard_text(std::string_view text) override { m_clipboard = text; }
 
     // Runs while a message box is open; it returns when the player closes
     // the box. Without one the box is closed at once.
@@ -60,6 +63,7 @@ private:
     std::vector<std::string> m_front_to_back;
     std::vector<MessageBoxRecord> m_boxes;
     int m_redraws { 0 };
+    std::string m_clipboard;
 };
 
 struct AudioCall {

@@ -21,5 +21,8 @@ inline constexpr Color kDarkShadow = 0x80000015;
 inline constexpr Color kLight = 0x80000016;
 inline constexpr Color kWindow = 0x80000005;
 inline constexpr Color kWindowText = 0x80000008;
+// Selected text: white on navy.
+inline constexpr Color kSelection = 0x8000000D;
+inline constexpr Color kSelectionText = 0x8000000E;
 
 } // namespace valdrin::sdl

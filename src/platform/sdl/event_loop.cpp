@@ -70,7 +70,7 @@ void SdlEventLoop::release()
     m_press_window = 0;
 }
 
-void SdlEventLoop::mouse_down(const Screen& screen, int x, int y)
+void SdlEventLoop::mouse_down(const Screen& screen, int x, int y, int clicks)
 {
     const Point p = to_twips(x, y);
     const Widget* w = screen.widget_at(p.x, p.y);
@@ -83,8 +83,14 @@ void SdlEventLoop::mouse_down(const Screen& screen, int x, int y)
     }
     if (w->takes_focus())
         m_runtime.set_focus(screen.name(), w->name);
-    if (w->kind != WidgetKind::CommandButton && w->kind != WidgetKind::Image)
+    if (w->kind == WidgetKind::TextBox) {
+        const TextPointer how = clicks == 2 ? TextPointer::DoubleClick
+            : (SDL_GetModState() & KMOD_SHIFT) ? TextPointer::Drag
+                                                : TextPointer::Press;
+        m_runtime.point_text_box(screen.name(), w->name, m_windows.text_offset_at(screen, *w, x), how);
+    } else if (w->kind != WidgetKind::CommandButton && w->kind != WidgetKind::Image) {
         return;
+    }
     m_press_window = SDL_GetWindowID(m_windows.sdl_window(screen));
     m_press_widget = w->name;
     if (w->kind == WidgetKind::CommandButton)
@@ -115,6 +121,10 @@ void SdlEventLoop::mouse_motion(const Screen& screen, int x, int y)
         const Widget* pressed = screen.find(m_press_widget);
         if (pressed && pressed->kind == WidgetKind::CommandButton)
             m_windows.set_pressed(screen, w == pressed ? m_press_widget : std::string());
+        // Dragging in a text box selects, past its ends too.
+        if (pressed && pressed->kind == WidgetKind::TextBox)
+            m_runtime.point_text_box(
+                screen.name(), pressed->name, m_windows.text_offset_at(screen, *pressed, x), TextPointer::Drag);
     }
     m_runtime.mouse_move_at(screen.name(), p.x, p.y);
 }
@@ -126,17 +136,7 @@ void SdlEventLoop::key_down(const SDL_KeyboardEvent& key)
         return;
     const std::string name(screen->name());
     const SDL_Keycode sym = key.keysym.sym;
-    if ((key.keysym.mod & KMOD_CTRL) && sym == SDLK_v) {
-        char* clip = SDL_GetClipboardText();
-        std::string text = clip ? clip : "";
-        SDL_free(clip);
-        // The text box holds one line.
-        std::replace(text.begin(), text.end(), '\n', ' ');
-        std::erase(text, '\r');
-        if (!text.empty())
-            m_runtime.type_text(name, text);
-        return;
-    }
+    const bool ctrl = key.keysym.mod & KMOD_CTRL;
     std::optional<Key> k;
     switch (sym) {
     case SDLK_RETURN:
@@ -150,6 +150,12 @@ void SdlEventLoop::key_down(const SDL_KeyboardEvent& key)
     case SDLK_RIGHT: k = Key::Right; break;
     case SDLK_HOME: k = Key::Home; break;
     case SDLK_END: k = Key::End; break;
+    case SDLK_INSERT: k = Key::Insert; break;
+    // Without Ctrl, letters arrive as text.
+    case SDLK_a: if (ctrl) k = Key::A; break;
+    case SDLK_c: if (ctrl) k = Key::C; break;
+    case SDLK_v: if (ctrl) k = Key::V; break;
+    case SDLK_x: if (ctrl) k = Key::X; break;
     default: break;
     }
     if (!k)
@@ -160,7 +166,9 @@ void SdlEventLoop::key_down(const SDL_KeyboardEvent& key)
         && screen->widgets()[std::size_t(screen->focus())].kind == WidgetKind::TextBox;
     if (key.repeat && (*k == Key::Return || *k == Key::Escape || (*k == Key::Space && !in_text_box)))
         return;
-    m_runtime.press_key(name, *k);
+    const KeyMods mods = ((key.keysym.mod & KMOD_SHIFT) ? KeyMods::Shift : KeyMods::None)
+        | (ctrl ? KeyMods::Ctrl : KeyMods::None);
+    m_runtime.press_key(name, *k, mods);
 }
 
 void SdlEventLoop::handle(const SDL_Event& ev)
@@ -182,7 +190,7 @@ void SdlEventLoop::handle(const SDL_Event& ev)
     case SDL_MOUSEBUTTONDOWN:
         if (ev.button.button == SDL_BUTTON_LEFT)
             if (const Screen* s = m_windows.screen_of(ev.button.windowID))
-                mouse_down(*s, ev.button.x, ev.button.y);
+                mouse_down(*s, ev.button.x, ev.button.y, ev.button.clicks);
         break;
     case SDL_MOUSEBUTTONUP:
         if (ev.button.button == SDL_BUTTON_LEFT) {

@@ -48,7 +48,7 @@ private:
         Twips y;
     };
     Point to_twips(int x, int y) const;
-    void mouse_down(const Screen& screen, int x, int y);
+    void mouse_down(const Screen& screen, int x, int y, int clicks);
     void mouse_up(const Screen& screen, int x, int y);
     void mouse_motion(const Screen& screen, int x, int y);
     void key_down(const SDL_KeyboardEvent& key);

@@ -2,10 +2,12 @@
 
 #include "colors.h"
 #include "runtime/tab_strip.h"
+#include "runtime/text_box.h"
 #include "text_layout.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 namespace valdrin::sdl {
@@ -93,7 +95,104 @@ void draw_line(Canvas& canvas, const Widget& w)
     canvas.line(canvas.px(p.x1), canvas.px(p.y1), canvas.px(p.x2), canvas.px(p.y2), sys(p.line_color), canvas.unit());
 }
 
-void draw_text_box(Canvas& canvas, const Widget& w, bool focused)
+// What a text box shows of its text: the bytes from `first` to `last`, the
+// last character perhaps cut by the edge, drawn from (x, y). Only these are
+// ever measured or drawn, however long the text.
+struct TextBoxView {
+    SDL_Rect inner {};
+    TTF_Font* font { nullptr };
+    std::string_view text;
+    std::size_t first { 0 };
+    std::size_t last { 0 };
+    int x { 0 };
+    int y { 0 };
+    int room { 0 };          // how far right of x the caret may stand
+    std::size_t reach { 0 };  // bytes measured at most from any point
+};
+
+// How many of `runs` runs of characters, each one character longer than
+// the one before, are at most `px` wide: a binary search, so that only a
+// handful of them are measured.
+std::size_t runs_that_fit(std::size_t runs, int px, const std::function<int(std::size_t)>& width_of)
+{
+    std::size_t fits = 0;
+    std::size_t over = runs + 1;
+    while (over - fits > 1) {
+        const std::size_t mid = (fits + over) / 2;
+        (width_of(mid) <= px ? fits : over) = mid;
+    }
+    return fits;
+}
+
+// The start of the longest run of characters that ends at `end` and is at
+// most `px` wide.
+std::size_t fit_before(Canvas& canvas, const TextBoxView& v, std::size_t end, int px)
+{
+    std::vector<std::size_t> starts;  // starts[i]: the start of i + 1 characters
+    for (std::size_t pos = end; pos > 0 && end - pos < v.reach;) {
+        pos = text_box::char_before(v.text, pos);
+        starts.push_back(pos);
+    }
+    const std::size_t n = runs_that_fit(starts.size(), px,
+        [&](std::size_t i) { return canvas.text_width(v.font, v.text.substr(starts[i - 1], end - starts[i - 1])); });
+    return n == 0 ? end : starts[n - 1];
+}
+
+// The end of the longest run of characters that starts at `begin` and is at
+// most `px` wide.
+std::size_t fit_after(Canvas& canvas, const TextBoxView& v, std::size_t begin, int px)
+{
+    std::vector<std::size_t> ends;  // ends[i]: the end of i + 1 characters
+    for (std::size_t pos = begin; pos < v.text.size() && pos - begin < v.reach;) {
+        pos = text_box::char_after(v.text, pos);
+        ends.push_back(pos);
+    }
+    const std::size_t n = runs_that_fit(ends.size(), px,
+        [&](std::size_t i) { return canvas.text_width(v.font, v.text.substr(begin, ends[i - 1] - begin)); });
+    return n == 0 ? begin : ends[n - 1];
+}
+
+TextBoxView text_box_view(Canvas& canvas, const Widget& w, std::size_t first_shown)
+{
+    const Props& p = w.props;
+    const int u = canvas.unit();
+    TextBoxView v;
+    v.inner = shrink(canvas.rect(p.left, p.top, p.width, p.height), 2 * u);
+    v.font = canvas.fonts().font(p.font);
+    v.text = p.text;
+    v.x = v.inner.x + 2 * u;
+    v.y = v.inner.y + u;
+    v.room = v.inner.w - 4 * u;
+    // No box shows more characters than it is pixels wide.
+    v.reach = 4 * std::size_t(std::max(0, v.inner.w) + 2);
+    v.first = text_box::char_start(v.text, first_shown);
+    if (v.font)
+        v.last = text_box::char_after(v.text, fit_after(canvas, v, v.first, v.inner.w - 2 * u));
+    return v;
+}
+
+int x_of(Canvas& canvas, const TextBoxView& v, std::size_t pos)
+{
+    return v.x + canvas.text_width(v.font, v.text.substr(v.first, pos - v.first));
+}
+
+// Scrolls as classic boxes do: a caret that leaves the box on the left
+// brings a quarter of the box into view before it, one that leaves it on the
+// right stands at three quarters of it.
+std::size_t scroll_text_box(Canvas& canvas, const Widget& w, std::size_t first_shown)
+{
+    TextBoxView v = text_box_view(canvas, w, first_shown);
+    if (!v.font)
+        return 0;
+    const std::size_t caret = text_box::char_start(v.text, w.caret);
+    if (caret < v.first)
+        return fit_before(canvas, v, caret, v.room / 4);
+    if (caret - v.first > v.reach || x_of(canvas, v, caret) - v.x > v.room)
+        return fit_before(canvas, v, caret, v.room * 3 / 4);
+    return v.first;
+}
+
+void draw_text_box(Canvas& canvas, const Widget& w, bool focused, std::size_t& first_shown)
 {
     const Props& p = w.props;
     const int u = canvas.unit();
@@ -102,20 +201,34 @@ void draw_text_box(Canvas& canvas, const Widget& w, bool focused)
     canvas.bevel(shrink(r, u), sys(kDarkShadow), sys(kLight), u);
     const SDL_Rect inner = shrink(r, 2 * u);
     canvas.fill(inner, sys(kWindow));
-    TTF_Font* font = canvas.fonts().font(p.font);
-    if (!font)
+    first_shown = scroll_text_box(canvas, w, first_shown);
+    const TextBoxView v = text_box_view(canvas, w, first_shown);
+    if (!v.font)
         return;
-    const std::size_t caret = std::min(w.caret, p.text.size());
-    const int caret_x = canvas.text_width(font, std::string_view(p.text).substr(0, caret));
-    // Scroll the text so that the caret stays in view.
-    const int room = inner.w - 4 * u;
-    const int scroll = std::max(0, caret_x - room);
-    const int x = inner.x + 2 * u - scroll;
-    const int y = inner.y + u;
+    const auto shown = [&](std::size_t pos) { return std::clamp(text_box::char_start(v.text, pos), v.first, v.last); };
+    const auto part = [&](std::size_t from, std::size_t to) { return v.text.substr(from, to - from); };
+    const std::size_t caret = text_box::char_start(v.text, w.caret);
+    // The selection shows only while the box has the focus.
+    const text_box::Range selected = focused ? text_box::selection(w) : text_box::Range { caret, caret };
+    const std::size_t begin = shown(selected.begin);
+    const std::size_t end = shown(selected.end);
+    const int height = TTF_FontHeight(v.font);
     canvas.clip(&inner);
-    canvas.text(font, p.text, sys(kWindowText), x, y);
-    if (focused)
-        canvas.fill(SDL_Rect { x + caret_x, y, u, TTF_FontHeight(font) }, sys(kWindowText));
+    if (begin == end) {
+        canvas.text(v.font, part(v.first, v.last), sys(kWindowText), v.x, v.y);
+    } else {
+        const int x_begin = x_of(canvas, v, begin);
+        const int x_end = x_of(canvas, v, end);
+        canvas.text(v.font, part(v.first, begin), sys(kWindowText), v.x, v.y);
+        canvas.fill(SDL_Rect { x_begin, v.y, x_end - x_begin, height }, sys(kSelection));
+        canvas.text(v.font, part(begin, end), sys(kSelectionText), x_begin, v.y);
+        canvas.text(v.font, part(end, v.last), sys(kWindowText), x_end, v.y);
+    }
+    if (focused && caret >= v.first && caret <= v.last) {
+        const bool on_selection = begin != end && caret == begin;
+        canvas.fill(SDL_Rect { x_of(canvas, v, caret), v.y, u, height },
+            sys(on_selection ? kSelectionText : kWindowText));
+    }
     canvas.clip(nullptr);
 }
 
@@ -248,25 +361,39 @@ void Canvas::text(TTF_Font* font, std::string_view text, SDL_Color c, int x, int
     if (!font || text.empty())
         return;
     const Uint32 rgba = Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a;
-    auto key = std::make_tuple(font, rgba, std::string(text));
-    auto it = m_texts.find(key);
-    if (it == m_texts.end()) {
-        // Moving captions and ticking numbers make new texts all the time.
-        if (m_texts.size() > 512)
-            m_texts.clear();
-        SurfacePtr surface(TTF_RenderUTF8_Blended(font, std::get<2>(key).c_str(), c));
-        if (!surface)
-            return;
-        TexturePtr texture(SDL_CreateTextureFromSurface(m_renderer, surface.get()));
-        if (!texture)
-            return;
-        it = m_texts.emplace(std::move(key), std::move(texture)).first;
+    auto draw = [&](SDL_Texture* texture) {
+        int w = 0;
+        int h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        const SDL_Rect dst { x, y, w, h };
+        SDL_RenderCopy(m_renderer, texture, nullptr, &dst);
+    };
+    if (const auto found = m_text_index.find(TextKey { font, rgba, text }); found != m_text_index.end()) {
+        m_texts.splice(m_texts.begin(), m_texts, found->second);
+        draw(found->second->texture.get());
+        return;
     }
-    int w = 0;
-    int h = 0;
-    SDL_QueryTexture(it->second.get(), nullptr, nullptr, &w, &h);
-    const SDL_Rect dst { x, y, w, h };
-    SDL_RenderCopy(m_renderer, it->second.get(), nullptr, &dst);
+    // Moving captions and ticking numbers make new texts all the time.
+    CachedText entry { font, rgba, std::string(text), nullptr, 0 };
+    SurfacePtr surface(TTF_RenderUTF8_Blended(font, entry.text.c_str(), c));
+    if (!surface)
+        return;
+    entry.texture.reset(SDL_CreateTextureFromSurface(m_renderer, surface.get()));
+    if (!entry.texture)
+        return;
+    entry.bytes = std::size_t(surface->w) * std::size_t(surface->h) * 4 + entry.text.size();
+    surface.reset();
+    draw(entry.texture.get());
+    if (entry.bytes > kTextCacheBytes)
+        return;
+    m_text_bytes += entry.bytes;
+    m_texts.push_front(std::move(entry));
+    m_text_index.emplace(m_texts.front().key(), m_texts.begin());
+    while (m_text_bytes > kTextCacheBytes) {
+        m_text_bytes -= m_texts.back().bytes;
+        m_text_index.erase(m_texts.back().key());
+        m_texts.pop_back();
+    }
 }
 
 void Canvas::picture(const Picture& picture, const SDL_Rect& dst)
@@ -333,7 +460,7 @@ SDL_Point window_size(const WindowSpec& window, float scale)
         std::max(1, int(std::lround(window.height * scale / kTwipsPerPixel))) };
 }
 
-void paint_screen(Canvas& canvas, const Screen& screen, const ViewState& view)
+void paint_screen(Canvas& canvas, const Screen& screen, ViewState& view)
 {
     SDL_Renderer* r = canvas.renderer();
     const SDL_Color back = to_sdl(screen.window().back_color);
@@ -358,7 +485,7 @@ void paint_screen(Canvas& canvas, const Screen& screen, const ViewState& view)
                 w->props.caption, canvas.fonts().font(w->props.font), look);
             break;
         }
-        case WidgetKind::TextBox: draw_text_box(canvas, *w, w == focused); break;
+        case WidgetKind::TextBox: draw_text_box(canvas, *w, w == focused, view.first_shown[w->name]); break;
         case WidgetKind::TabStrip: draw_tab_strip(canvas, *w, screen.tab_page(), w == focused); break;
         case WidgetKind::Timer:
         case WidgetKind::MediaPlayer: break;
@@ -375,10 +502,28 @@ std::string view_key(const Screen& screen, const ViewState& view)
             continue;
         const Props& p = w.props;
         key << p.visible << p.enabled << p.border_style << ' ' << p.left << ' ' << p.top << ' ' << p.width << ' '
-            << p.height << ' ' << p.caption.size() << ':' << p.caption << ' ' << p.text.size() << ':' << p.text
-            << ' ' << w.caret << '\n';
+            << p.height << ' ' << p.caption.size() << ':' << p.caption << ' ' << p.text.size() << ':'
+            << w.text_edits << ' ' << w.caret << ' ' << w.anchor << '\n';
     }
     return key.str();
+}
+
+std::size_t text_box_offset_at(Canvas& canvas, const Widget& box, const ViewState& view, int x)
+{
+    const auto scrolled = view.first_shown.find(box.name);
+    const TextBoxView v = text_box_view(canvas, box, scrolled == view.first_shown.end() ? 0 : scrolled->second);
+    if (!v.font)
+        return 0;
+    if (x < v.inner.x)
+        return text_box::char_before(v.text, v.first);
+    if (x >= v.inner.x + v.inner.w)
+        return text_box::char_after(v.text, fit_after(canvas, v, v.first, v.inner.w - 2 * canvas.unit()));
+    // The boundary nearest to x: the last one left of it, or the next.
+    const std::size_t left = fit_after(canvas, v, v.first, x - v.x);
+    const std::size_t right = text_box::char_after(v.text, left);
+    if (right == left)
+        return left;
+    return x - x_of(canvas, v, left) <= x_of(canvas, v, right) - x ? left : right;
 }
 
 } // namespace valdrin::sdl

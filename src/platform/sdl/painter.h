@@ -11,6 +11,7 @@
 #include "runtime/screen.h"
 #include "sdl_handles.h"
 
+#include <list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ namespace valdrin::sdl {
 // What the player sees of a window besides the screen's own state.
 struct ViewState {
     std::string pressed;  // the button held down with the pointer over it
+    // Each text box's first character in view (a byte offset): how far it
+    // is scrolled, kept from one drawing to the next.
+    std::map<std::string, std::size_t, std::less<>> first_shown;
 };
 
 // One window's renderer with the pictures and text it has drawn before.
@@ -49,6 +53,12 @@ public:
     // The pixels drawn so far, or null when they cannot be read.
     SurfacePtr read_pixels();
 
+    // Drawn texts are kept for the next frame up to this many bytes, the
+    // least recently drawn given up first; a text bigger than that is drawn
+    // and given up at once.
+    static constexpr std::size_t kTextCacheBytes = std::size_t(8) << 20;
+    std::size_t text_cache_bytes() const { return m_text_bytes; }
+
     SDL_Renderer* renderer() { return m_renderer; }
     PictureStore& pictures() { return m_pictures; }
     FontBook& fonts() { return m_fonts; }
@@ -59,18 +69,35 @@ private:
     FontBook& m_fonts;
     float m_scale;
     int m_unit;
-    std::map<std::tuple<TTF_Font*, Uint32, std::string>, TexturePtr> m_texts;
+    using TextKey = std::tuple<TTF_Font*, Uint32, std::string_view>;
+    struct CachedText {
+        TTF_Font* font { nullptr };
+        Uint32 rgba { 0 };
+        std::string text;
+        TexturePtr texture;
+        std::size_t bytes { 0 };
+        // Keys view the texts of their own entries.
+        TextKey key() const { return { font, rgba, text }; }
+    };
+    std::list<CachedText> m_texts;  // the most recently drawn first
+    std::map<TextKey, std::list<CachedText>::iterator> m_text_index;
+    std::size_t m_text_bytes { 0 };
     std::map<const Picture*, TexturePtr> m_pictures_drawn;
 };
 
 // Client area of a screen's window in pixels.
 SDL_Point window_size(const WindowSpec& window, float scale);
 
-// Draws the whole client area.
-void paint_screen(Canvas& canvas, const Screen& screen, const ViewState& view);
+// Draws the whole client area; text boxes scroll to keep the caret in view.
+void paint_screen(Canvas& canvas, const Screen& screen, ViewState& view);
+
+// The byte offset of a text box's text nearest to a pixel column, as the
+// box is drawn now; left or right of the box, the character just out of
+// view on that side.
+std::size_t text_box_offset_at(Canvas& canvas, const Widget& box, const ViewState& view, int x);
 
 // Everything drawn by paint_screen, as text: a window is drawn again only
-// when this changes.
+// when this changes. A text box's text, however long, counts by its edits.
 std::string view_key(const Screen& screen, const ViewState& view);
 
 // How a command button is drawn besides its caption; parts combine with |.

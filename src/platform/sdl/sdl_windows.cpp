@@ -198,6 +198,18 @@ void SdlWindows::set_pressed(const Screen& screen, const std::string& widget)
     }
 }
 
+std::size_t SdlWindows::text_offset_at(const Screen& screen, const Widget& box, int x)
+{
+    GameWindow* w = find(screen);
+    return w ? text_box_offset_at(*w->canvas, box, w->view, x) : 0;
+}
+
+std::size_t SdlWindows::text_cache_bytes(const Screen& screen) const
+{
+    const GameWindow* w = find(screen);
+    return w ? w->canvas->text_cache_bytes() : 0;
+}
+
 void SdlWindows::update_cursor(GameWindow& w)
 {
     const Screen& s = *w.screen;
@@ -228,6 +240,19 @@ void SdlWindows::pointer_changed(const Screen& screen)
 bool SdlWindows::pointer_file_usable(const std::string& file)
 {
     return m_pictures.pointer_file(file) != nullptr;
+}
+
+std::string SdlWindows::clipboard_text()
+{
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+}
+
+void SdlWindows::set_clipboard_text(std::string_view text)
+{
+    SDL_SetClipboardText(std::string(text).c_str());
 }
 
 void SdlWindows::window_event(const SDL_WindowEvent& event)

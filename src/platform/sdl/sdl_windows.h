@@ -35,6 +35,8 @@ public:
     void pointer_changed(const Screen& screen) override;
     void message_box(const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style) override;
     bool pointer_file_usable(const std::string& file) override;
+    std::string clipboard_text() override;
+    void set_clipboard_text(std::string_view text) override;
 
     // --- For the event loop ---------------------------------------------------
     // The screen whose window has this SDL id, or null.
@@ -46,6 +48,8 @@ public:
     void window_event(const SDL_WindowEvent& event);
     // The button drawn pressed in the screen's window ("" for none).
     void set_pressed(const Screen& screen, const std::string& widget);
+    // The byte offset of a text box's text at a pixel column of its window.
+    std::size_t text_offset_at(const Screen& screen, const Widget& box, int x);
     // Draws the window again whether or not anything changed.
     void repaint(const Screen& screen);
     float scale() const { return m_fonts.scale(); }
@@ -58,6 +62,8 @@ public:
     SurfacePtr capture(const Screen& screen);
     // Frames put on screen so far, message boxes included.
     int frames() const { return m_frames; }
+    // The bytes of drawn text kept for the screen's window.
+    std::size_t text_cache_bytes(const Screen& screen) const;
     // Runs after the first frame of the game reaches the screen.
     std::function<void()> on_first_frame;
     // Runs once a message box is drawn, with its pixels; returning true
