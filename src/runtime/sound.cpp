@@ -13,10 +13,10 @@ static bool is_wave_file(std::string_view file)
         && (ext[3] | 0x20) == 'v';
 }
 
-void PlaySound(Runtime& rt, std::string_view screen, std::string_view player, std::string_view file, bool notify)
+void PlaySound(Runtime& rt, std::string_view screen, std::string_view player, std::string_view file, Notify notify)
 {
     WidgetRef p = rt.widget(screen, player);
-    p.set_notify(notify);
+    p.set_notify(notify == Notify::On);
     p.set_wait(true);
     p.set_shareable(false);
     if (is_wave_file(file))

@@ -351,7 +351,7 @@ TEST_F(RuntimeTest, UnloadStopsTheScreensTimersAndSounds)
     rt.start("water");
     as_handler([&] {
         rt.widget("Alien", "Timer1").set_enabled(true);
-        PlaySound(rt, "water", "MMControl1", "16.wav", false);
+        PlaySound(rt, "water", "MMControl1", "16.wav", Notify::Off);
     });
     ASSERT_EQ(audio.playing(), std::vector<std::string> { "16.wav" });
     as_handler([&] {
@@ -421,7 +421,7 @@ TEST_F(RuntimeTest, EndingTheProgramRunsNoUnloadHandler)
     rt.start("water");
     as_handler([&] {
         rt.show("swamp");
-        PlaySound(rt, "water", "MMControl1", "Explode.mid", true);
+        PlaySound(rt, "water", "MMControl1", "Explode.mid", Notify::On);
     });
     rt.click("swamp", "Command1");
     EXPECT_TRUE(rt.ended());
@@ -599,7 +599,7 @@ TEST(RuntimeTrace, RecordsEveryKindOfEvent)
     rt.perform([&] {
         rt.widget("water", "Label1").set_caption("say \"hi\"\n");
         rt.widget("water", "Image1").set_visible(true);
-        PlaySound(rt, "water", "MMControl1", "pal01.wav", true);
+        PlaySound(rt, "water", "MMControl1", "pal01.wav", Notify::On);
         rt.msg_box("A\tB", MsgBoxStyle::Information, "Options");
     });
     rt.click("water", "Command3");

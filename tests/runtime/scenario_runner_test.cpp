@@ -31,7 +31,7 @@ const ScreenDefinition kStart {
         { "Command1", Event::Click,
             +[](Runtime& rt) { rt.msg_box("Hello \"you\"", MsgBoxStyle::Information, "T"); } },
         { "Command2", Event::Click, +[](Runtime& rt) { rt.end_program(); } },
-        { "Command3", Event::Click, +[](Runtime& rt) { PlaySound(rt, "start1", "MMControl1", "16.wav", false); } },
+        { "Command3", Event::Click, +[](Runtime& rt) { PlaySound(rt, "start1", "MMControl1", "16.wav", Notify::Off); } },
         { "Command4", Event::Click, +[](Runtime& rt) { rt.widget("start1", "Label1").set_caption("B"); } },
     },
 };

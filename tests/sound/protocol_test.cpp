@@ -56,20 +56,20 @@ TEST(PlaySound, WritesTheSevenPropertiesInOrder)
 {
     struct Case {
         const char* file;
-        bool notify;
+        Notify notify;
         std::vector<std::string> writes;
     };
     const Case cases[] = {
-        { "16.wav", false,
+        { "16.wav", Notify::Off,
             { "Notify=false", "Wait=true", "Shareable=false", "DeviceType=WaveAudio", "FileName=16.wav", "Open",
                 "Play" } },
-        { "APPLAUSE.WAV", true,
+        { "APPLAUSE.WAV", Notify::On,
             { "Notify=true", "Wait=true", "Shareable=false", "DeviceType=WaveAudio", "FileName=APPLAUSE.WAV", "Open",
                 "Play" } },
         // MIDI files leave DeviceType alone: the extension chooses the sequencer.
-        { "oldfield.mid", true,
+        { "oldfield.mid", Notify::On,
             { "Notify=true", "Wait=true", "Shareable=false", "FileName=oldfield.mid", "Open", "Play" } },
-        { "wav", false, { "Notify=false", "Wait=true", "Shareable=false", "FileName=wav", "Open", "Play" } },
+        { "wav", Notify::Off, { "Notify=false", "Wait=true", "Shareable=false", "FileName=wav", "Open", "Play" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -88,8 +88,8 @@ TEST(SoundProtocol, OpenOverAHeldSoundReleasesItFirst)
         SCOPED_TRACE(next);
         Game g;
         g.rt.start("Alien");
-        g.as_handler([&] { PlaySound(g.rt, "Alien", "MMControl2", "16.wav", false); });
-        g.as_handler([&] { PlaySound(g.rt, "Alien", "MMControl2", next, false); });
+        g.as_handler([&] { PlaySound(g.rt, "Alien", "MMControl2", "16.wav", Notify::Off); });
+        g.as_handler([&] { PlaySound(g.rt, "Alien", "MMControl2", next, Notify::Off); });
         EXPECT_EQ(calls_of(g.audio),
             (Calls { "open 16.wav", "play 16.wav", "close 16.wav", std::string("open ") + next,
                 std::string("play ") + next }));
@@ -104,7 +104,7 @@ TEST(SoundProtocol, CommandsOnAnEmptyPlayerDoNothing)
     g.as_handler([&] {
         CloseSound(g.rt, "Alien", "MMControl3");                   // never opened
         g.rt.widget("Alien", "MMControl3").set_command("Play");   // nothing to play
-        PlaySound(g.rt, "Alien", "MMControl1", "applause.wav", false);
+        PlaySound(g.rt, "Alien", "MMControl1", "applause.wav", Notify::Off);
         CloseSound(g.rt, "Alien", "MMControl1");
         CloseSound(g.rt, "Alien", "MMControl1");                   // already closed
         g.rt.widget("Alien", "MMControl1").set_command("Play");

@@ -26,20 +26,20 @@ inline const ScreenDefinition kBattle {
         { "Command2", Event::Click,
             +[](Runtime& rt) {
                 rt.widget("Alien", "Timer1").set_enabled(true);
-                PlaySound(rt, "Alien", "MMControl2", "16.wav", false);
+                PlaySound(rt, "Alien", "MMControl2", "16.wav", Notify::Off);
             } },
         { "Image16", Event::Click,
             +[](Runtime& rt) {
                 rt.widget("Alien", "Timer1").set_enabled(false);
                 CloseSound(rt, "Alien", "MMControl2");
-                PlaySound(rt, "Alien", "MMControl1", "applause.wav", false);
+                PlaySound(rt, "Alien", "MMControl1", "applause.wav", Notify::Off);
                 rt.widget("Alien", "Label1").set_caption("won");
             } },
         { "Timer1", Event::Timer,
             +[](Runtime& rt) {
                 rt.widget("Alien", "Timer1").set_enabled(false);
                 CloseSound(rt, "Alien", "MMControl2");
-                PlaySound(rt, "Alien", "MMControl3", "offworldact.wav", false);
+                PlaySound(rt, "Alien", "MMControl3", "offworldact.wav", Notify::Off);
                 rt.widget("Alien", "Label1").set_caption("lost");
             } },
         { kForm, Event::Unload,
@@ -59,7 +59,7 @@ inline const ScreenDefinition kHub {
         { WidgetKind::MediaPlayer, "MMControl1", { .visible = false } },
     },
     .handlers = {
-        { kForm, Event::Load, +[](Runtime& rt) { PlaySound(rt, "vyber", "MMControl1", "oldfield.mid", false); } },
+        { kForm, Event::Load, +[](Runtime& rt) { PlaySound(rt, "vyber", "MMControl1", "oldfield.mid", Notify::Off); } },
         { kForm, Event::Unload, +[](Runtime& rt) { CloseSound(rt, "vyber", "MMControl1"); } },
     },
 };
@@ -74,7 +74,7 @@ inline const ScreenDefinition kForgetful {
     },
     .handlers = {
         { kForm, Event::Load,
-            +[](Runtime& rt) { PlaySound(rt, "autodestruction", "MMControl2", "Explode.wav", false); } },
+            +[](Runtime& rt) { PlaySound(rt, "autodestruction", "MMControl2", "Explode.wav", Notify::Off); } },
     },
 };
 

@@ -11,7 +11,7 @@ namespace {
 
 void Menu_Form_Load(Runtime& rt)
 {
-    PlaySound(rt, "Menu", "MMControl1", "Explode.mid", true);
+    PlaySound(rt, "Menu", "MMControl1", "Explode.mid", Notify::On);
 }
 
 void Menu_Form_Unload(Runtime& rt)

@@ -13,7 +13,7 @@ using namespace colors;
 
 namespace {
 
-void autodestruction_Form_Load(Runtime& rt) { PlaySound(rt, "autodestruction", "MMControl2", "Explode.wav", false); }
+void autodestruction_Form_Load(Runtime& rt) { PlaySound(rt, "autodestruction", "MMControl2", "Explode.wav", Notify::Off); }
 
 void autodestruction_Form_Unload(Runtime& rt) { CloseSound(rt, "autodestruction", "MMControl2"); }
 

@@ -30,7 +30,7 @@ constexpr double kPayment = 366;
 
 WidgetRef hub(Runtime& rt, std::string_view widget) { return rt.widget("vyber", widget); }
 
-void vyber_Form_Load(Runtime& rt) { PlaySound(rt, "vyber", "MMControl1", "oldfield.mid", false); }
+void vyber_Form_Load(Runtime& rt) { PlaySound(rt, "vyber", "MMControl1", "oldfield.mid", Notify::Off); }
 
 void vyber_Form_Unload(Runtime& rt) { CloseSound(rt, "vyber", "MMControl1"); }
 

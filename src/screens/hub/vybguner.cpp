@@ -37,7 +37,7 @@ void arm_worlds(Runtime& rt, std::span<const WorldEntry> worlds, std::string_vie
         rt.set_pointer_from_file(world.screen, name);
 }
 
-void vybguner_Form_Load(Runtime& rt) { PlaySound(rt, "vybguner", "MMControl1", "pal01.wav", true); }
+void vybguner_Form_Load(Runtime& rt) { PlaySound(rt, "vybguner", "MMControl1", "pal01.wav", Notify::On); }
 
 void vybguner_Form_Unload(Runtime& rt) { CloseSound(rt, "vybguner", "MMControl1"); }
 

@@ -54,7 +54,7 @@ void show_ok_and_fail_sound(Runtime& rt)
 {
     match(rt, "Image3").set_visible(true);
     CloseSound(rt, "Match", "MMControl2");
-    PlaySound(rt, "Match", "MMControl3", "offworldact.wav", false);
+    PlaySound(rt, "Match", "MMControl3", "offworldact.wav", Notify::Off);
 }
 
 // Start: no timer yet, the first creature may be shot whenever the player likes.
@@ -62,7 +62,7 @@ void Match_Image2_Click(Runtime& rt)
 {
     match(rt, "Image1").set_visible(true);
     match(rt, "Image2").set_visible(false);
-    PlaySound(rt, "Match", "MMControl2", "16.wav", false);
+    PlaySound(rt, "Match", "MMControl2", "16.wav", Notify::Off);
 }
 
 // `Match_Image1_Click`, `Match_Image4_Click` ... `Match_Image7_Click`: the
@@ -101,7 +101,7 @@ void Match_Image10_Click(Runtime& rt)
     match(rt, "Label2").set_caption("");
     set_all_visible(rt, kSigns, false);
     match(rt, "Image3").set_visible(true);
-    PlaySound(rt, "Match", "MMControl1", "applause.wav", true);
+    PlaySound(rt, "Match", "MMControl1", "applause.wav", Notify::On);
 }
 
 // `Match_Image9_Click` and `Match_Image11_Click`: the verdict at once, the

@@ -47,7 +47,7 @@ void MissionScreen::start(const MissionStep& first)
 {
     begin_step(first);
     widget("Image1").set_visible(false);
-    PlaySound(m_rt, m_screen, kStartPlayer, sounds::kStart, false);
+    PlaySound(m_rt, m_screen, kStartPlayer, sounds::kStart, Notify::Off);
 }
 
 void MissionScreen::begin_step(const MissionStep& step)
@@ -105,7 +105,7 @@ void MissionScreen::count_down(const MissionStep& step)
     }
     widget(step.timer).set_enabled(false);
     CloseSound(m_rt, m_screen, kStartPlayer);
-    PlaySound(m_rt, m_screen, kFailurePlayer, sounds::kFailure, false);
+    PlaySound(m_rt, m_screen, kFailurePlayer, sounds::kFailure, Notify::Off);
 }
 
 void MissionScreen::unlock_on_hub(std::string_view hub_picture)
@@ -116,7 +116,7 @@ void MissionScreen::unlock_on_hub(std::string_view hub_picture)
     m_rt.unload(m_screen);
 }
 
-void MissionScreen::applaud() { PlaySound(m_rt, m_screen, kSuccessPlayer, sounds::kApplause, false); }
+void MissionScreen::applaud() { PlaySound(m_rt, m_screen, kSuccessPlayer, sounds::kApplause, Notify::Off); }
 
 void MissionScreen::close_players()
 {

@@ -12,7 +12,7 @@ namespace {
 
 constexpr WorldProfile kAlien {
     .world = world_entry("Alien"),
-    .applause_notify = false,
+    .applause_notify = Notify::Off,
     .title = "",
     .back_color = kPurple,
     .creature_pictures = on_every_spot(pictures::kAlienCreature),

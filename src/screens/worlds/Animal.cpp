@@ -17,7 +17,7 @@ constexpr std::string_view kWolf = pictures::kAnimalCreatureC;
 
 constexpr WorldProfile kAnimal {
     .world = world_entry("Animal"),
-    .applause_notify = true,
+    .applause_notify = Notify::On,
     .title = "VALDRIN - ANIMAL WORLD",
     .back_color = kDarkGreen,
     .creature_pictures = { kBoar, kBat, kWolf, kBoar, kBat, kWolf, kBoar, kBat,

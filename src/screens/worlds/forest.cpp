@@ -13,7 +13,7 @@ namespace {
 
 constexpr WorldProfile kForest {
     .world = world_entry("forest"),
-    .applause_notify = true,
+    .applause_notify = Notify::On,
     .title = "Valdrin - Forest World",
     .back_color = kDarkGreen,
     .creature_pictures = on_every_spot(pictures::kForestCreature),

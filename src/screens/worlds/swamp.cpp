@@ -13,7 +13,7 @@ namespace {
 
 constexpr WorldProfile kSwamp {
     .world = world_entry("swamp"),
-    .applause_notify = false,
+    .applause_notify = Notify::Off,
     .title = "",
     .back_color = kGrey,
     .creature_pictures = on_every_spot(pictures::kSwampCreature),

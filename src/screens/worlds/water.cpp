@@ -13,7 +13,7 @@ namespace {
 
 constexpr WorldProfile kWater {
     .world = world_entry("water"),
-    .applause_notify = true,
+    .applause_notify = Notify::On,
     .title = "Form1",
     .back_color = kBlue,
     .creature_pictures = on_every_spot(pictures::kWaterCreature),

@@ -148,7 +148,7 @@ void WorldScreen::start()
     widget("Command2").set_visible(false);
     spot(1).set_visible(true);
     widget("Timer1").set_enabled(true);
-    PlaySound(m_rt, screen(), "MMControl2", sounds::kStart, false);
+    PlaySound(m_rt, screen(), "MMControl2", sounds::kStart, Notify::Off);
 }
 
 void WorldScreen::kill(int n)
@@ -207,7 +207,7 @@ void WorldScreen::creature_missed()
     show_defeat();
     for (int n = 1; n <= kCreatures; ++n)
         spot(n).set_visible(false);
-    PlaySound(m_rt, screen(), "MMControl3", sounds::kFailure, false);
+    PlaySound(m_rt, screen(), "MMControl3", sounds::kFailure, Notify::Off);
 }
 
 void WorldScreen::flyer_escaped()

@@ -16,6 +16,7 @@
 
 #include "runtime/layout.h"
 #include "runtime/runtime.h"
+#include "runtime/sound.h"
 #include "screens/worlds/world_list.h"
 
 #include <array>
@@ -42,7 +43,7 @@ struct WorldBox {
 // button it marks, the notify flag of its applause and its layout.
 struct WorldProfile {
     WorldEntry world;              // the screen and its hub button
-    bool applause_notify;
+    Notify applause_notify;
 
     std::string_view title;
     Color back_color;
