@@ -2,6 +2,7 @@
 # Rebuilds every picture, pointer, sound and piece of music of Valdrin from
 # the sources under assets/src, as listed in assets/manifest.tsv:
 #   src/pictures/NAME.svg    drawings, rendered at each size the manifest asks for
+#                            (icons/WxH/NAME.png: the desktop icon, kept as drawn)
 #   src/tools/pack_icon.py   writes .ico and .cur files from rendered images
 #   src/sounds/synth.py      synthesises the .wav sound effects
 #   src/music/NAME.abc       the music, turned into General MIDI by abc2midi
@@ -70,6 +71,9 @@ while IFS=$'\t' read -r file kind size detail _; do
       # One colour of the palette is transparent: pixels less than half covered.
       convert "$(render "$base" "$w" "$h")" -channel A -threshold 50% +channel \
         +dither -colors 255 -strip "$file" ;;
+    png)
+      mkdir -p "$(dirname "$file")"
+      cp "$(render "$base" "$w" "$h")" "$file" ;;
     ico | cur)
       hotspot=()
       images=()

@@ -2,7 +2,8 @@
 # install-deps.sh [--tests] [--assets]: installs the Debian 12 packages the
 # game needs to build and play, skipping those already present. Uses sudo
 # when not run as root.
-#   --tests   also GoogleTest and the X tools the tests drive the game with;
+#   --tests   also GoogleTest, the X tools the tests drive the game with and
+#             the validators of the installed desktop files;
 #   --assets  also the tools that redraw the pictures and remake the sounds
 #             and music from their sources (assets/make-assets.sh).
 set -euo pipefail
@@ -15,7 +16,7 @@ packages=(
 )
 for option in "$@"; do
     case $option in
-    --tests) packages+=(libgtest-dev xvfb xdotool x11-utils imagemagick) ;;
+    --tests) packages+=(libgtest-dev xvfb xdotool x11-utils imagemagick desktop-file-utils appstream) ;;
     --assets) packages+=(librsvg2-bin imagemagick abcmidi python3 fontconfig fonts-dejavu-core) ;;
     *) echo "usage: $0 [--tests] [--assets]" >&2; exit 2 ;;
     esac

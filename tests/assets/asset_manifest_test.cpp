@@ -207,6 +207,20 @@ void check_jpeg(const Entry& e, const Bytes& b) {
     EXPECT_TRUE(frame) << "no frame header";
 }
 
+// The desktop icon: an 8-bit RGBA picture of the size its folder names, so
+// that the icon theme scales none of them.
+void check_png(const Entry& e, const Bytes& b) {
+    ASSERT_TRUE(b.size() > 33 && b[0] == 0x89 && starts_with(b, 1, "PNG\r\n\x1a\n")) << "PNG signature";
+    ASSERT_TRUE(starts_with(b, 12, "IHDR"));
+    EXPECT_EQ(be(b, 16, 4), static_cast<std::uint32_t>(e.width));
+    EXPECT_EQ(be(b, 20, 4), static_cast<std::uint32_t>(e.height));
+    EXPECT_EQ(b.at(24), 8) << "bits a channel";
+    EXPECT_EQ(b.at(25), 6) << "colour type RGBA";
+    EXPECT_NE(e.file.find("/" + std::to_string(e.width) + "x" + std::to_string(e.height) + "/"), std::string::npos)
+        << "the folder names the size";
+    EXPECT_TRUE(starts_with(b, b.size() - 8, "IEND")) << "the file ends with IEND";
+}
+
 // Icons and cursors: a directory of BMP-style images (never PNG), each with
 // its colour bitmap and a 1-bit AND mask whose holes match the alpha.
 void check_icon(const Entry& e, const Bytes& b) {
@@ -401,6 +415,7 @@ TEST_P(AssetFile, MatchesTheManifest) {
     else if (e.kind == "gif") check_gif(e, bytes);
     else if (e.kind == "jpeg") check_jpeg(e, bytes);
     else if (e.kind == "ico" || e.kind == "cur") check_icon(e, bytes);
+    else if (e.kind == "png") check_png(e, bytes);
     else if (e.kind == "wav") check_wav(e, bytes);
     else if (e.kind == "mid") check_midi(e, bytes);
     else FAIL() << "unknown kind " << e.kind;
@@ -417,10 +432,12 @@ INSTANTIATE_TEST_SUITE_P(Manifest, AssetFile, testing::ValuesIn(manifest()),
 TEST(AssetManifest, ListsEachFileOnceAndEveryFileOnDisk) {
     std::set<std::string> listed;
     for (const auto& e : manifest()) EXPECT_TRUE(listed.insert(e.file).second) << e.file << " listed twice";
-    for (const char* dir : {"pictures", "files"})
-        for (const auto& f : fs::directory_iterator(kAssets / dir))
-            EXPECT_TRUE(listed.count(std::string(dir) + "/" + f.path().filename().string()))
+    for (const char* dir : {"pictures", "files", "icons"})
+        for (const auto& f : fs::recursive_directory_iterator(kAssets / dir)) {
+            if (f.is_directory()) continue;
+            EXPECT_TRUE(listed.count(fs::relative(f.path(), kAssets).generic_string()))
                 << f.path() << " is not in the manifest";
+        }
 }
 
 TEST(AssetManifest, FilesBesideTheProgramHaveTheNamesTheGameOpens) {

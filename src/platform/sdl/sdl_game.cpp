@@ -19,6 +19,9 @@
 #ifndef VALDRIN_ASSET_DIR
 #define VALDRIN_ASSET_DIR ""
 #endif
+#ifndef VALDRIN_INSTALLED_DATA_DIR
+#define VALDRIN_INSTALLED_DATA_DIR "../share/valdrin"
+#endif
 
 namespace valdrin::sdl {
 
@@ -83,12 +86,16 @@ std::string program_dir()
 
 std::vector<std::string> asset_roots()
 {
+    const std::string here = program_dir();
+    // An installed game uses its installed files only, wherever it was built.
+    const auto installed = (std::filesystem::path(here) / VALDRIN_INSTALLED_DATA_DIR).lexically_normal();
+    std::error_code ec;
+    if (std::filesystem::is_directory(installed / "pictures", ec))
+        return { installed.string() };
     std::vector<std::string> roots;
     if (*VALDRIN_ASSET_DIR)
         roots.emplace_back(VALDRIN_ASSET_DIR);
-    const std::string here = program_dir();
     roots.push_back(here + "/assets");
-    roots.push_back(here + "/../share/valdrin/assets");
     return roots;
 }
 

@@ -36,11 +36,12 @@ struct GameHooks {
     std::function<void()> first_frame {};
 };
 
-// Where files are looked for. Layout pictures: the source tree's assets
-// (known at build time), then an `assets` folder beside the program, then
-// `../share/valdrin/assets` from it. Files named at run time (pointers,
-// sounds): the working directory, the program's folder, then the `files`
-// folder of those asset folders.
+// Where files are looked for. Layout pictures: an installed game's
+// `../share/valdrin` beside its `bin` folder, and nothing else; otherwise
+// the source tree's assets (known at build time), then an `assets` folder
+// beside the program. Files named at run time (pointers, sounds): the
+// working directory, the program's folder, then the `files` folder of that
+// asset folder.
 std::string program_dir();
 std::vector<std::string> asset_roots();
 std::vector<std::string> picture_dirs();
