@@ -134,7 +134,7 @@ int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 
     SdlSession session;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (start_video() != 0) {
         if (x_display_only)
             std::cerr << "valdrin: cannot reach the display '" << std::getenv("DISPLAY")
                       << "' named in DISPLAY; is an X server running there, and may this user use it?\n";
@@ -143,7 +143,6 @@ int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const
         return 1;
     }
     session.video = true;
-    survive_x_errors();
     if (!video_driver_usable(SdlVideo::Started)) {
         std::cerr << no_display_message();
         return 1;
