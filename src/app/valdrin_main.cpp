@@ -1,4 +1,5 @@
 // valdrin: the game in real windows.
+#include "platform/sdl/display_fit.h"
 #include "platform/sdl/sdl_game.h"
 #include "screens/screens.h"
 
@@ -6,21 +7,30 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string_view>
 
 namespace {
 
 constexpr const char* kUsage
     = "usage: valdrin [--scale N] [--trace FILE] [--mute] [--help] [--version]\n"
-      "  --scale N     draw every screen N times larger (1 to 4, fractions allowed)\n"
+      "  --scale N     draw every screen N times larger (1 to 4, fractions allowed); a scale\n"
+      "                at which the largest screens would not fit the display is lowered to\n"
+      "                the largest that fits, and the game says so\n"
       "  --trace FILE  write every screen, handler and property change to FILE, one JSON object a line\n"
       "  --mute        play no music or sound\n"
+      "Without --scale the game picks the largest whole scale at which its largest screens\n"
+      "take at most three quarters of the display: 1 on 1920 x 1080, 2 on 3840 x 2160.\n"
       "Sound and pointer files are looked for in the working directory, then beside the program.\n";
 
-bool parse_scale(std::string_view text, float& scale)
+std::optional<float> parse_scale(std::string_view text)
 {
+    float scale = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), scale);
-    return ec == std::errc() && end == text.data() + text.size() && scale >= 1.0f && scale <= 4.0f;
+    if (ec != std::errc() || end != text.data() + text.size() || scale < valdrin::sdl::kSmallestScale
+        || scale > valdrin::sdl::kLargestScale)
+        return std::nullopt;
+    return scale;
 }
 
 } // namespace
@@ -41,7 +51,8 @@ int main(int argc, char** argv)
         if (arg == "--mute") {
             options.mute = true;
         } else if (arg == "--scale" && i + 1 < argc) {
-            if (!parse_scale(argv[++i], options.scale)) {
+            options.scale = parse_scale(argv[++i]);
+            if (!options.scale) {
                 std::cerr << "valdrin: --scale takes a number from 1 to 4, not '" << argv[i] << "'\n";
                 return 2;
             }

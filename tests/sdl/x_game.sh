@@ -26,14 +26,15 @@ trap finish EXIT
 
 fail() { echo "$test_name: $*" >&2; exit 1; }
 
-# Starts the game silent, in the private folder, tracing every step.
+# Starts the game silent, in the private folder, tracing every step; any
+# further arguments go to the game.
 start_game() {
     local valdrin
     valdrin=$(realpath "$1")
     cd "$work"
     # In the sanitizer build: what the X and D-Bus libraries keep for good
     # is not the game's to free.
-    LSAN_OPTIONS=suppressions=$x_game_dir/lsan.supp SDL_AUDIODRIVER=dummy "$valdrin" --mute --trace "$trace" 2>"$work/stderr" &
+    LSAN_OPTIONS=suppressions=$x_game_dir/lsan.supp SDL_AUDIODRIVER=dummy "$valdrin" --mute --trace "$trace" "${@:2}" 2>"$work/stderr" &
     game_pid=$!
 }
 

@@ -1,6 +1,7 @@
 #include "painter.h"
 
 #include "colors.h"
+#include "display_fit.h"
 #include "runtime/tab_strip.h"
 #include "runtime/text_box.h"
 #include "text_layout.h"
@@ -456,8 +457,7 @@ void draw_button(Canvas& canvas, const SDL_Rect& r, std::string_view caption, TT
 
 SDL_Point window_size(const WindowSpec& window, float scale)
 {
-    return SDL_Point { std::max(1, int(std::lround(window.width * scale / kTwipsPerPixel))),
-        std::max(1, int(std::lround(window.height * scale / kTwipsPerPixel))) };
+    return SDL_Point { scaled_pixels(window.width, scale), scaled_pixels(window.height, scale) };
 }
 
 void paint_screen(Canvas& canvas, const Screen& screen, ViewState& view)

@@ -1,6 +1,7 @@
 #include "sdl_game.h"
 
 #include "audio/sdl_audio.h"
+#include "display_fit.h"
 #include "event_loop.h"
 #include "fonts.h"
 #include "pictures.h"
@@ -141,7 +142,7 @@ int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 
     SdlSession session;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (start_video() != 0) {
         if (x_display_only)
             std::cerr << "valdrin: cannot reach the display '" << std::getenv("DISPLAY")
                       << "' named in DISPLAY; is an X server running there, and may this user use it?\n";
@@ -150,7 +151,6 @@ int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const
         return 1;
     }
     session.video = true;
-    survive_x_errors();
     if (!video_driver_usable(SdlVideo::Started)) {
         std::cerr << no_display_message();
         return 1;
@@ -170,9 +170,22 @@ int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const
     audio_options.search_dirs = runtime_file_dirs();
     const std::unique_ptr<AudioDevice> audio = make_sdl_audio(audio_options);
 
+    // The screens go on the first display, as large as asked and as fits.
+    SDL_Rect usable {};
+    std::optional<DisplayArea> area;
+    ScaleChoice choice { options.scale.value_or(kSmallestScale) };
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        area = DisplayArea { usable.x, usable.y, usable.w, usable.h };
+        choice = choose_scale(options.scale, *area, window_extents(catalog));
+        if (!choice.note.empty())
+            std::cerr << choice.note << '\n';
+    }
+
     PictureStore pictures(picture_dirs(), runtime_file_dirs());
-    FontBook fonts(options.scale);
+    FontBook fonts(choice.scale);
     SdlWindows windows(pictures, fonts);
+    if (area)
+        windows.set_display_area(*area);
     windows.on_first_frame = hooks.first_frame;
     SteadyClock clock;
     try {

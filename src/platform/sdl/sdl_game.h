@@ -6,6 +6,7 @@
 #include "runtime/runtime.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ class SdlWindows;
 class SteadyClock;
 
 struct GameOptions {
-    float scale { 1.0f };
+    std::optional<float> scale {};  // none: the largest whole scale that suits the display
     std::string trace_file {};  // empty: no trace
     bool mute { false };
     std::string first_screen { "start1" };

@@ -102,11 +102,20 @@ void SdlWindows::create_window(const Screen& screen)
         flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
     else if (spec.border == Border::Sizable)
         flags |= SDL_WINDOW_RESIZABLE;
-    const int where = spec.place_centered ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
     const SDL_Point size = window_size(spec, scale());
+    SDL_Point where { SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED };
+    if (spec.place_centered && m_display_area) {
+        // The frame's top left corner goes where it is asked to.
+        const WindowExtent extent = window_extent(spec);
+        const WindowPlace place
+            = centred_place(*m_display_area, size.x + extent.frame_width, size.y + extent.frame_height);
+        where = { place.x, place.y };
+    } else if (spec.place_centered) {
+        where = { SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED };
+    }
     auto w = std::make_unique<GameWindow>();
     w->screen = &screen;
-    w->window.reset(SDL_CreateWindow(std::string(spec.title).c_str(), where, where, size.x, size.y, flags));
+    w->window.reset(SDL_CreateWindow(std::string(spec.title).c_str(), where.x, where.y, size.x, size.y, flags));
     if (!w->window)
         throw WindowFailure("cannot create the window of the screen " + std::string(screen.name()) + ": "
             + SDL_GetError());

@@ -2,6 +2,7 @@
 // the software renderer, plus our own modal message box.
 #pragma once
 
+#include "display_fit.h"
 #include "fonts.h"
 #include "painter.h"
 #include "pictures.h"
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -53,6 +55,9 @@ public:
     // Draws the window again whether or not anything changed.
     void repaint(const Screen& screen);
     float scale() const { return m_fonts.scale(); }
+    // Where centred windows go: the middle of this area of the display.
+    // Without one, SDL centres them on the whole display.
+    void set_display_area(const DisplayArea& usable) { m_display_area = usable; }
     // Set when SDL asked the program to quit while a message box was open.
     bool quit_requested() const { return m_quit; }
 
@@ -83,6 +88,7 @@ private:
     PictureStore& m_pictures;
     FontBook& m_fonts;
     std::vector<std::unique_ptr<GameWindow>> m_windows;  // front first, as last shown or activated
+    std::optional<DisplayArea> m_display_area;
     int m_frames { 0 };
     bool m_quit { false };
 };

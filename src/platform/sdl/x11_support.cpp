@@ -2,7 +2,7 @@
 
 #include <SDL_syswm.h>
 
-#include <string_view>
+#include <atomic>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
@@ -40,13 +40,17 @@ void allow_only_close_button(SDL_Window* window)
 #endif
 }
 
-#if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
 
+std::atomic<int> g_refused_wake_ups { 0 };
+
+#if defined(SDL_VIDEO_DRIVER_X11)
 int on_x_error(Display* display, XErrorEvent* e)
 {
-    if (e->error_code == BadWindow && e->request_code == X_SendEvent)
+    if (e->error_code == BadWindow && e->request_code == X_SendEvent) {
+        ++g_refused_wake_ups;
         return 0;
+    }
     static bool said = false;
     if (!said) {
         said = true;
@@ -57,17 +61,23 @@ int on_x_error(Display* display, XErrorEvent* e)
     }
     return 0;
 }
+#endif
 
 } // namespace
-#endif
 
-void survive_x_errors()
+int start_video()
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::string_view(driver) == "x11")
-        XSetErrorHandler(on_x_error);
+    // SDL's X11 driver loads the same libX11, whose handler is one for the
+    // whole process; until SDL picks its driver, ours waits unused.
+    XSetErrorHandler(on_x_error);
 #endif
+    return SDL_Init(SDL_INIT_VIDEO);
+}
+
+int refused_wake_ups()
+{
+    return g_refused_wake_ups;
 }
 
 } // namespace valdrin::sdl
