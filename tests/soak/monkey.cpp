@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace valdrin::soak {
@@ -53,6 +54,7 @@ constexpr std::size_t kFullTextBox = 64 * 1024;
 // The game's own strings (captions, file names) never grow with play; a
 // generous bound catches one that does.
 constexpr std::size_t kCaptionBytes = 64 * 1024;
+constexpr std::size_t kTraceLinesKept = 100000;
 
 constexpr std::array<std::pair<Key, std::string_view>, 15> kKeys { {
     { Key::Return, "Return" }, { Key::Escape, "Escape" }, { Key::Tab, "Tab" }, { Key::Space, "space" },
@@ -107,7 +109,7 @@ public:
         SoakResult result;
         try {
             while (m_events < m_options.events) {
-                if (!m_game || m_game->rt.ended())
+                if (!m_game || m_game->rt.ended() || trace_full())
                     new_game();
                 play_step();
                 check_all();
@@ -123,6 +125,7 @@ public:
         result.virtual_ms = m_virtual_ms + (m_game ? m_game->clock.now() : 0);
         result.handlers_total = int(m_handler_names.size());
         for (std::size_t i = 0; i < m_handler_names.size(); ++i) {
+            result.handler_runs.emplace_back(m_handler_names[i], m_handler_runs[i]);
             if (m_handler_runs[i] > 0)
                 ++result.handlers_run;
             else
@@ -165,6 +168,7 @@ private:
             m_virtual_ms += m_game->clock.now();
             m_game->windows.on_message_box = nullptr;
         }
+        const bool trace_was_full = m_game && !m_game->rt.ended() && trace_full();
         m_game.reset();
         m_game = std::make_unique<test::Harness>(
             m_catalog, test::HarnessOptions { .tracing = m_options.trace ? test::Tracing::On : test::Tracing::Off });
@@ -172,9 +176,10 @@ private:
         m_game->windows.on_message_box = [this](const headless::MessageBoxRecord& box) { in_message_box(box); };
         m_boxes_closed = 0;
         m_audio_seen = 0;
+        m_trace_seen = 0;
         m_open_sounds.clear();
         ++m_games;
-        log_step("new game");
+        log_step(trace_was_full ? "new game: the last one's trace is full" : "new game");
         m_game->rt.start();
         check_all();
     }
@@ -187,8 +192,8 @@ private:
     {
         ++m_events;
         if (--m_mood_left <= 0) {
-            m_eager = m_dice.percent(50);
-            m_mood_left = m_dice.between(50, 500);
+            m_eager = m_dice.percent(65);
+            m_mood_left = m_eager ? m_dice.between(50, 1000) : m_dice.between(20, 300);
             log_step(m_eager ? "the player means business" : "the player fools about");
         }
         if (m_eager)
@@ -207,6 +212,8 @@ private:
             throw Broken { "run-time error: " + box.prompt };
         if (m_box_open)
             throw Broken { "a second message box opened over " + printable(m_box_title) };
+        if (!box.owner.empty() && rt().state(box.owner) != ScreenState::Visible)
+            throw Broken { "a message box stands over " + box.owner + ", which is not shown" };
         m_box_open = true;
         m_box_title = box.title;
         append_to_step("message box " + printable(box.title) + " " + printable(box.prompt));
@@ -281,15 +288,19 @@ private:
         if (shown.empty())
             return wait();
         Screen& front = front_screen_or_any(shown, 100);
+        if (std::exchange(m_look_after_typing, false))
+            return wait(m_dice.between(1, 400));
+        if (!widgets_of(front, WidgetKind::TextBox).empty() && m_dice.percent(40)) {
+            m_look_after_typing = true;
+            return type(front, true);
+        }
         const int roll = int(m_dice.below(100));
-        if (roll < 72)
+        if (roll < 62)
             click_widget(front, 4, Leaving::Never);
-        else if (roll < 80)
+        else if (roll < 70)
             move_over_widget(front);
-        else if (roll < 85)
+        else if (roll < 75)
             switch_tab(front);
-        else if (roll < 90)
-            type(front, true);
         else
             wait(m_dice.percent(80) ? m_dice.between(1, 400) : m_dice.between(401, 5000));
     }
@@ -347,10 +358,11 @@ private:
         return w ? " on " + w->name : "";
     }
 
-    // A button that leaves the game or goes back to the menu.
-    static bool leaves(const Widget& w)
+    // The buttons that end the game or throw away the hub with its progress.
+    static bool leaves(const Screen& s, const Widget& w)
     {
-        return w.kind == WidgetKind::CommandButton && (w.props.caption == "Exit" || w.props.caption == "Main Menu");
+        return w.kind == WidgetKind::CommandButton && w.props.caption == "Exit"
+            && (s.name() == "Menu" || s.name() == "vyber");
     }
 
     enum class Leaving { Sometimes, Never };
@@ -360,7 +372,7 @@ private:
     {
         std::vector<const Widget*> targets;
         for (const Widget& w : s.widgets())
-            if (clickable(s, w) && !(leaving == Leaving::Never && leaves(w)))
+            if (clickable(s, w) && !(leaving == Leaving::Never && leaves(s, w)))
                 for (int n = w.kind == WidgetKind::Image ? picture_weight : 1; n > 0; --n)
                     targets.push_back(&w);
         if (targets.empty())
@@ -443,9 +455,9 @@ private:
             return out;
         }
         if (roll < 60) {
-            // A long paste of everything at once.
+            // A long paste of everything at once, now and then a very long one.
             std::string out;
-            const auto n = m_dice.between(100, 3000);
+            const auto n = m_dice.percent(2) ? m_dice.between(20000, 100000) : m_dice.between(100, 3000);
             while (std::int64_t(out.size()) < n) {
                 if (m_dice.percent(10))
                     out += m_dice.pick(kWideText);
@@ -485,7 +497,7 @@ private:
         }
         const bool focus_first = m_dice.percent(50);
         const std::string text = random_text(knows_passwords ? 70 : 25);
-        const bool replace_all = knows_passwords && m_dice.percent(50);
+        const bool replace_all = knows_passwords && m_dice.percent(80);
         const bool by_character = text.size() <= 40 && m_dice.percent(70);
         log_step("type " + std::string(by_character ? "" : "at once ") + "into " + screen
             + (focus_first ? "." + box.name : " (focused)") + (replace_all ? " over all (ctrl+a)" : "") + " "
@@ -625,7 +637,25 @@ private:
         check_windows();
         check_game_state();
         check_timers();
+        check_trace();
     }
+
+    // The trace is written as the game goes: one JSON object per line,
+    // control characters escaped, whatever the player typed.
+    void check_trace()
+    {
+        const auto& lines = m_game->trace_lines();
+        for (; m_trace_seen < lines.size(); ++m_trace_seen) {
+            const std::string& line = lines[m_trace_seen];
+            if (line.size() < 2 || line.front() != '{' || line.back() != '}'
+                || std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+                throw Broken { "the trace wrote " + printable(line, 200) };
+        }
+    }
+
+    // The in-memory trace grows with the game; a game that has written
+    // this much gives way to a new one.
+    bool trace_full() const { return m_game->trace_lines().size() > kTraceLinesKept; }
 
     // Every screen is absent, hidden, or shown in a window of its own.
     void check_windows()
@@ -778,11 +808,13 @@ private:
     std::uint64_t m_games { 0 };
     Millis m_virtual_ms { 0 };
     bool m_eager { false };
+    bool m_look_after_typing { false };  // a purposeful player waits to see what the typing did
     std::int64_t m_mood_left { 0 };
     bool m_box_open { false };
     std::string m_box_title;
     std::size_t m_boxes_closed { 0 };
     std::size_t m_audio_seen { 0 };
+    std::size_t m_trace_seen { 0 };
     std::set<AudioDevice::SoundId> m_open_sounds;
     std::deque<Step> m_steps;
 };

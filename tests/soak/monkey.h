@@ -9,14 +9,17 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace valdrin::soak {
 
 struct SoakOptions {
     std::uint64_t seed { 1 };
     std::uint64_t events { 10000 };
-    // Keeps the game's trace in memory while it plays, so that the trace
-    // writer is exercised too; it grows with the game, so for short runs.
+    // Keeps the game's trace in memory while it plays and checks each line,
+    // so that the trace writer is exercised too. The kept trace grows with
+    // the game: one that passes 100000 lines gives way to a new game.
     bool trace { false };
     // Where the pointer files the shop and the gun screen load are found.
     std::string files_dir {};
@@ -30,6 +33,7 @@ struct SoakResult {
     int handlers_run { 0 };           // distinct handlers that ran at least once
     int handlers_total { 0 };
     std::string never_run;            // the handlers that did not, space-separated
+    std::vector<std::pair<std::string, std::uint64_t>> handler_runs;  // every handler and how often it ran
     std::string failure;              // what broke, where, and the steps before it
 };
 

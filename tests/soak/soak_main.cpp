@@ -1,4 +1,4 @@
-// valdrin-soak [--seed N] [--events N] [--trace] [--files DIR]: a monkey
+// valdrin-soak [--seed N] [--events N] [--trace] [--counts] [--files DIR]: a monkey
 // plays the whole game headless in virtual time and checks the game after
 // every event (see monkey.h). It prints its seed first; on a failure it
 // prints the seed, the event and the steps before it, and exits 1. The same
@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: valdrin-soak [--seed N] [--events N] [--trace] [--files DIR]\n";
+constexpr const char* kUsage = "usage: valdrin-soak [--seed N] [--events N] [--trace] [--counts] [--files DIR]\n";
 
 bool read_count(const char* text, std::uint64_t& out)
 {
@@ -46,6 +46,7 @@ bool read_count(const char* text, std::uint64_t& out)
 int main(int argc, char** argv)
 {
     valdrin::soak::SoakOptions options;
+    bool counts = false;
     options.seed = std::random_device {}();
     options.files_dir = VALDRIN_SOAK_FILES;
     for (int i = 1; i < argc; ++i) {
@@ -60,6 +61,8 @@ int main(int argc, char** argv)
                 std::cerr << "valdrin-soak: --events wants a whole number, not '" << argv[i] << "'\n";
                 return 2;
             }
+        } else if (std::strcmp(argv[i], "--counts") == 0) {
+            counts = true;
         } else if (std::strcmp(argv[i], "--trace") == 0) {
             options.trace = true;
         } else if (std::strcmp(argv[i], "--files") == 0 && has_value) {
@@ -84,6 +87,9 @@ int main(int argc, char** argv)
               << result.virtual_ms / 1000 << " s of game time, in " << seconds << " s; peak memory "
               << usage.ru_maxrss / 1024 << " MiB\n"
               << "valdrin-soak: handlers run " << result.handlers_run << " of " << result.handlers_total << '\n';
+    if (counts)
+        for (const auto& [handler, runs] : result.handler_runs)
+            std::cout << "  " << handler << ' ' << runs << '\n';
     if (!result.never_run.empty())
         std::cout << "valdrin-soak: never run: " << result.never_run << '\n';
     if (!result.passed) {
