@@ -787,7 +787,8 @@ private:
         for (const Step& step : m_steps)
             out << "  " << step.line << (step.handlers > kHandlersNamed ? " (" + std::to_string(step.handlers) + " handlers)" : "")
                 << '\n';
-        out << "replay: valdrin-soak --seed " << m_options.seed << " --events " << m_events << '\n';
+        out << "replay: valdrin-soak --seed " << m_options.seed << " --events " << m_events
+            << (m_options.trace ? " --trace" : "") << '\n';
         return out.str();
     }
 
