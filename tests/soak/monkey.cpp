@@ -359,9 +359,9 @@ private:
     }
 
     // The buttons that end the game or throw away the hub with its progress.
-    static bool leaves(const Screen& s, const Widget& w)
+    static bool leaves(const Screen& s, const Widget* w)
     {
-        return w.kind == WidgetKind::CommandButton && w.props.caption == "Exit"
+        return w && w->kind == WidgetKind::CommandButton && w->props.caption == "Exit"
             && (s.name() == "Menu" || s.name() == "vyber");
     }
 
@@ -372,7 +372,7 @@ private:
     {
         std::vector<const Widget*> targets;
         for (const Widget& w : s.widgets())
-            if (clickable(s, w) && !(leaving == Leaving::Never && leaves(s, w)))
+            if (clickable(s, w) && !((leaving == Leaving::Never || m_options.one_game) && leaves(s, &w)))
                 for (int n = w.kind == WidgetKind::Image ? picture_weight : 1; n > 0; --n)
                     targets.push_back(&w);
         if (targets.empty())
@@ -387,6 +387,8 @@ private:
     void click_point(Screen& s)
     {
         const auto [x, y] = point_on(s);
+        if (m_options.one_game && leaves(s, s.widget_at(x, y)))
+            return wait();
         const std::string screen(s.name());
         log_step("click " + screen + " at " + point_text(x, y) + hit(s, x, y));
         rt().click_at(screen, x, y);
@@ -400,8 +402,12 @@ private:
             targets.push_back(w);
         if (targets.empty())
             return click_point(s);
+        const Widget& target = *m_dice.pick(targets);
+        const auto centre = std::pair { target.props.left + target.props.width / 2, target.props.top + target.props.height / 2 };
+        if (m_options.one_game && leaves(s, s.widget_at(centre.first, centre.second)))
+            return wait();
         const std::string screen(s.name());
-        const std::string widget = m_dice.pick(targets)->name;
+        const std::string widget = target.name;
         log_step("click the centre of " + screen + "." + widget);
         rt().click(screen, widget);
     }
@@ -437,6 +443,9 @@ private:
         const KeyMods held_mods = m_dice.percent(60) ? KeyMods::None : m_dice.pick(mods);
         std::string described = std::string(held(held_mods, KeyMods::Ctrl) ? "ctrl+" : "")
             + (held(held_mods, KeyMods::Shift) ? "shift+" : "") + std::string(name);
+        const bool presses = key == Key::Return || key == Key::Space;
+        if (m_options.one_game && presses && s.focus() >= 0 && leaves(s, &s.widgets()[std::size_t(s.focus())]))
+            return wait();
         const std::string screen(s.name());
         log_step("key " + screen + " " + described);
         rt().press_key(screen, key, held_mods);
@@ -560,7 +569,7 @@ private:
     {
         std::vector<Screen*> closable;
         for (Screen* s : shown)
-            if (s->window().border != Border::None)
+            if (s->window().border != Border::None && !m_options.one_game)
                 closable.push_back(s);
         if (closable.empty())
             return wait();
@@ -788,7 +797,7 @@ private:
             out << "  " << step.line << (step.handlers > kHandlersNamed ? " (" + std::to_string(step.handlers) + " handlers)" : "")
                 << '\n';
         out << "replay: valdrin-soak --seed " << m_options.seed << " --events " << m_events
-            << (m_options.trace ? " --trace" : "") << '\n';
+            << (m_options.trace ? " --trace" : "") << (m_options.one_game ? " --one-game" : "") << '\n';
         return out.str();
     }
 

@@ -21,6 +21,10 @@ struct SoakOptions {
     // so that the trace writer is exercised too. The kept trace grows with
     // the game: one that passes 100000 lines gives way to a new game.
     bool trace { false };
+    // The player never quits: no Exit on the menu or the hub, no window
+    // closed, so that one game lasts as long as it can and shows whether
+    // the game's memory stays flat over a long life.
+    bool one_game { false };
     // Where the pointer files the shop and the gun screen load are found.
     std::string files_dir {};
 };

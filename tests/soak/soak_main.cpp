@@ -1,6 +1,7 @@
-// valdrin-soak [--seed N] [--events N] [--trace] [--counts] [--files DIR]: a monkey
-// plays the whole game headless in virtual time and checks the game after
-// every event (see monkey.h). It prints its seed first; on a failure it
+// valdrin-soak [--seed N] [--events N] [--trace] [--one-game] [--counts]
+// [--files DIR]: a monkey plays the whole game headless in virtual time and
+// checks the game after every event (see monkey.h); --counts lists how
+// often each handler ran. It prints its seed first; on a failure it
 // prints the seed, the event and the steps before it, and exits 1. The same
 // seed and at least as many events play the same game again.
 //
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: valdrin-soak [--seed N] [--events N] [--trace] [--counts] [--files DIR]\n";
+constexpr const char* kUsage = "usage: valdrin-soak [--seed N] [--events N] [--trace] [--one-game] [--counts] [--files DIR]\n";
 
 bool read_count(const char* text, std::uint64_t& out)
 {
@@ -61,6 +62,8 @@ int main(int argc, char** argv)
                 std::cerr << "valdrin-soak: --events wants a whole number, not '" << argv[i] << "'\n";
                 return 2;
             }
+        } else if (std::strcmp(argv[i], "--one-game") == 0) {
+            options.one_game = true;
         } else if (std::strcmp(argv[i], "--counts") == 0) {
             counts = true;
         } else if (std::strcmp(argv[i], "--trace") == 0) {
