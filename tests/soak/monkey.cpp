@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -54,6 +57,7 @@ constexpr std::size_t kFullTextBox = 64 * 1024;
 // The game's own strings (captions, file names) never grow with play; a
 // generous bound catches one that does.
 constexpr std::size_t kCaptionBytes = 64 * 1024;
+// A game whose kept trace passes this many lines gives way to a new one.
 constexpr std::size_t kTraceLinesKept = 100000;
 
 constexpr std::array<std::pair<Key, std::string_view>, 15> kKeys { {
@@ -64,11 +68,12 @@ constexpr std::array<std::pair<Key, std::string_view>, 15> kKeys { {
 } };
 
 // What a player who knows the game might type on the password screen,
-// beside the noise: every password in one of its accepted forms.
+// beside the noise: each password in one or more of its accepted forms, and
+// two near misses.
 constexpr std::array<std::string_view, 14> kPasswords {
     "Ohdkm Fluyqxwc", "miqml ybxcohgq", "BIYVRJ IGHTCXFP", "Lumora", "daxeq gmcuaguw", "Hisdgc Dddzmbyd",
     "Ktw Htwlasbq", "ktw htwlasbq", "KTW HTWLASBQ", "lumora", "Daxeq Gmcuaguw", "Biyvrj Ightcxfp",
-    "Ktw Htwlasbq ", "ktw Htwlasbq",  // near misses
+    "Ktw Htwlasbq ", "ktw Htwlasbq",
 };
 
 // Text beyond ASCII: accents, other scripts, four-byte characters,
@@ -379,6 +384,9 @@ private:
             return click_point(s);
         const Widget& w = *m_dice.pick(targets);
         const auto [x, y] = point_in(w);
+        // Neighbouring buttons overlap a little: the point may be on Exit.
+        if ((leaving == Leaving::Never || m_options.one_game) && leaves(s, s.widget_at(x, y)))
+            return wait();
         const std::string screen(s.name());
         log_step("click " + screen + "." + w.name + " at " + point_text(x, y) + hit(s, x, y));
         rt().click_at(screen, x, y);
