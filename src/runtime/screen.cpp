@@ -9,8 +9,11 @@ Screen::Screen(const ScreenDefinition& definition)
     , m_mouse_pointer(definition.window.mouse_pointer)
 {
     m_widgets.reserve(definition.widgets.size());
-    for (const WidgetSpec& spec : definition.widgets)
+    for (const WidgetSpec& spec : definition.widgets) {
+        if (spec.kind == WidgetKind::Timer)
+            m_timers.push_back(int(m_widgets.size()));
         m_widgets.push_back(Widget { spec.kind, std::string(spec.name), spec.props });
+    }
     const auto order = tab_order();
     m_focus = order.empty() ? -1 : order.front();
 }

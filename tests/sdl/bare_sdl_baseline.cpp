@@ -3,9 +3,11 @@
 // stand beside. sdl_bench starts it; by hand:
 //   bare_sdl_baseline first-frame NS   one window, one software-rendered frame;
 //                                      prints ms since NS (steady clock)
-//   bare_sdl_baseline cpu SECONDS      a window and a loop waiting on the hub's
-//                                      26 ms and 111 ms deadlines; prints
-//                                      CPU s, wall s and deadlines met
+//   bare_sdl_baseline cpu SETTLE SECONDS   a window and a loop waiting on the
+//                                      hub's 26 ms and 111 ms deadlines;
+//                                      prints CPU s, wall s and deadlines met
+//                                      over SECONDS, counted from SETTLE s
+//                                      after the first frame
 //   bare_sdl_baseline lateness MS N    a window and one deadline every MS;
 //                                      prints median, 99th percentile and
 //                                      worst lateness in ms, and N
@@ -24,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,28 +111,33 @@ int first_frame(std::int64_t started_ns)
     return 0;
 }
 
-int cpu(double seconds)
+int cpu(double settle_seconds, double seconds)
 {
     // The size of the hub's window.
     BareWindow window(242, 373, false);
     const std::int64_t start_us = steady_ns() / 1000;
-    const double cpu_at_start = cpu_seconds();
-    const std::int64_t end_us = start_us + std::int64_t(seconds * 1e6);
+    const std::int64_t count_from_us = start_us + std::int64_t(settle_seconds * 1e6);
+    const std::int64_t end_us = count_from_us + std::int64_t(seconds * 1e6);
     std::int64_t fast = start_us + 26'000, slow = start_us + 111'000;
+    std::optional<double> cpu_at_start;
     int met = 0;
     for (;;) {
-        const std::int64_t next = std::min({ fast, slow, end_us });
+        if (!cpu_at_start && steady_ns() / 1000 >= count_from_us)
+            cpu_at_start = cpu_seconds();
+        const std::int64_t next = std::min({ fast, slow, cpu_at_start ? end_us : count_from_us });
         wait_until(next);
         if (next == end_us)
             break;
+        if (next == count_from_us)
+            continue;
         ++met;
         if (next == fast)
             fast += 26'000;
         else
             slow += 111'000;
     }
-    const double cpu = cpu_seconds() - cpu_at_start;
-    std::printf("%.4f %.3f %d\n", cpu, double(steady_ns() / 1000 - start_us) / 1e6, met);
+    const double cpu = cpu_seconds() - *cpu_at_start;
+    std::printf("%.4f %.3f %d\n", cpu, double(steady_ns() / 1000 - count_from_us) / 1e6, met);
     return 0;
 }
 
@@ -159,10 +167,10 @@ int main(int argc, char** argv)
     const std::string mode = argc >= 2 ? argv[1] : "";
     if (mode == "first-frame" && argc >= 3)
         return first_frame(std::atoll(argv[2]));
-    if (mode == "cpu" && argc >= 3)
-        return cpu(std::atof(argv[2]));
+    if (mode == "cpu" && argc >= 4)
+        return cpu(std::atof(argv[2]), std::atof(argv[3]));
     if (mode == "lateness" && argc >= 4)
         return lateness(std::atoi(argv[2]), std::atoi(argv[3]));
-    std::fprintf(stderr, "usage: bare_sdl_baseline first-frame NS | cpu SECONDS | lateness MS COUNT\n");
+    std::fprintf(stderr, "usage: bare_sdl_baseline first-frame NS | cpu SETTLE SECONDS | lateness MS COUNT\n");
     return 2;
 }

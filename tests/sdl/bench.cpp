@@ -6,8 +6,8 @@
 // rounds (5 unless told) of:
 // - the time from starting a process to its first frame on screen, and the
 //   peak memory of that process;
-// - the CPU used over 10 s with the hub open (bare: a loop waiting on the
-//   hub's 26 ms and 111 ms deadlines);
+// - the CPU used over 10 s with the hub open, from 1 s after its first frame
+//   (bare: a loop waiting on the hub's 26 ms and 111 ms deadlines);
 // - how late timer ticks come (median, 99th percentile) at 11, 26, 65 ms
 //   (bare: a loop waiting on one deadline);
 // - how much faster than real time every script in tests/scenarios plays.
@@ -44,6 +44,7 @@ namespace {
 
 using namespace valdrin;
 
+constexpr double kSettleSeconds = 1.0;
 constexpr double kCpuSeconds = 10.0;
 constexpr int kStartsPerRound = 3;
 
@@ -177,13 +178,18 @@ int child(int argc, char** argv)
         // The game's own hub, silent; only its 26 ms and 111 ms timers run.
         static double cpu_at_start = 0, cpu = 0, seconds = 0;
         static std::int64_t ns_at_start = 0;
+        // Counting starts once the hub has settled: its first ticks and
+        // the window's first events redraw it.
         hooks.first_frame = [] {
-            cpu_at_start = cpu_seconds();
-            ns_at_start = monotonic_ns();
-            SDL_AddTimer(Uint32(kCpuSeconds * 1000), [](Uint32, void*) -> Uint32 {
-                cpu = cpu_seconds() - cpu_at_start;
-                seconds = double(monotonic_ns() - ns_at_start) / 1e9;
-                return push_quit(0, nullptr);
+            SDL_AddTimer(Uint32(kSettleSeconds * 1000), [](Uint32, void*) -> Uint32 {
+                cpu_at_start = cpu_seconds();
+                ns_at_start = monotonic_ns();
+                SDL_AddTimer(Uint32(kCpuSeconds * 1000), [](Uint32, void*) -> Uint32 {
+                    cpu = cpu_seconds() - cpu_at_start;
+                    seconds = double(monotonic_ns() - ns_at_start) / 1e9;
+                    return push_quit(0, nullptr);
+                }, nullptr);
+                return 0;
             }, nullptr);
         };
         options.first_screen = "vyber";
@@ -348,7 +354,7 @@ int main(int argc, char** argv)
                 std::printf("CPU: no figure (%s)\n", r.out.c_str());
         };
         both([&] { cpu_percent(cpu.game, run_game({ "cpu" })); },
-            [&] { cpu_percent(cpu.bare, run_bare({ "cpu", std::to_string(kCpuSeconds) })); });
+            [&] { cpu_percent(cpu.bare, run_bare({ "cpu", std::to_string(kSettleSeconds), std::to_string(kCpuSeconds) })); });
         for (std::size_t t = 0; t < std::size(kTimerRuns); ++t) {
             const auto take = [&](bool game, const ChildResult& r) {
                 double med = 0, p99 = 0, worst = 0;
