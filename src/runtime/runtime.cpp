@@ -155,7 +155,7 @@ void Runtime::run_handler(Screen& screen, std::string_view widget, Event event)
 {
     const auto& bindings = screen.definition().handlers;
     const auto it = std::find_if(bindings.begin(), bindings.end(),
-        [&](const HandlerBinding& h) { return h.widget == widget && h.event == event; });
+        [&](const HandlerBinding& h) { return h.event == event && h.widget == widget; });
     if (it == bindings.end())
         return;
     if (tracing())
@@ -320,8 +320,13 @@ void Runtime::deliver_due_timers()
             next = ticked_at + due->props.interval;
         due->next_tick = next;
         due->tick_order = m_next_tick_order++;
-        const std::string widget = due->name;
-        dispatch([&] { run_handler(*due_screen, widget, Event::Timer); });
+        // The tick is held by one reference, small enough for the event to
+        // carry it without an allocation.
+        const struct {
+            Screen& screen;
+            std::string widget;
+        } tick { *due_screen, due->name };
+        dispatch([this, &tick] { run_handler(tick.screen, tick.widget, Event::Timer); });
     }
 }
 

@@ -5,6 +5,7 @@
 #include "layout.h"
 #include "widget.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,10 @@ private:
     const ScreenDefinition* m_definition;
     std::vector<Widget> m_widgets;
     std::vector<int> m_timers;
+    // For each widget, a number made of its name: handlers look widgets up
+    // by name many times a second, and find() compares whole names only
+    // where these numbers match.
+    std::vector<std::uint64_t> m_name_keys;
     bool m_visible { false };
     int m_mouse_pointer { 0 };
     std::string m_mouse_icon_file {};
