@@ -3,11 +3,10 @@
 // stand beside. sdl_bench starts it; by hand:
 //   bare_sdl_baseline first-frame NS   one window, one software-rendered frame;
 //                                      prints ms since NS (steady clock)
-//   bare_sdl_baseline cpu SETTLE SECONDS   a window and a loop waiting on the
-//                                      hub's 26 ms and 111 ms deadlines;
-//                                      prints CPU s, wall s and deadlines met
-//                                      over SECONDS, counted from SETTLE s
-//                                      after the first frame
+//   bare_sdl_baseline cpu              a window and a loop waiting on the hub's
+//                                      26 ms and 111 ms deadlines; prints
+//                                      "ready" after its frame, and the
+//                                      deadlines met once SIGTERM ends it
 //   bare_sdl_baseline lateness MS N    a window and one deadline every MS;
 //                                      prints median, 99th percentile and
 //                                      worst lateness in ms, and N
@@ -18,7 +17,6 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <fluidsynth.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,7 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,13 +33,6 @@ std::int64_t steady_ns()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-double cpu_seconds()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 // SDL, its two helpers and a FluidSynth object, started as the game starts
@@ -90,16 +80,20 @@ private:
     fluid_settings_t* m_settings { nullptr };
 };
 
+bool g_quit = false;
+
 // Waits for input until the deadline (µs on the steady clock), as the game's
-// loop does: whole milliseconds, rounded up, so never before it.
+// loop does: whole milliseconds, rounded up, so never before it. A quit
+// (SIGTERM) ends the wait.
 void wait_until(std::int64_t deadline_us)
 {
-    for (;;) {
+    while (!g_quit) {
         const std::int64_t left = deadline_us - steady_ns() / 1000;
         if (left <= 0)
             return;
         SDL_Event ev;
-        SDL_WaitEventTimeout(&ev, int((left + 999) / 1000));
+        if (SDL_WaitEventTimeout(&ev, int((left + 999) / 1000)) && ev.type == SDL_QUIT)
+            g_quit = true;
     }
 }
 
@@ -111,33 +105,27 @@ int first_frame(std::int64_t started_ns)
     return 0;
 }
 
-int cpu(double settle_seconds, double seconds)
+int cpu()
 {
     // The size of the hub's window.
     BareWindow window(242, 373, false);
+    std::printf("ready\n");
+    std::fflush(stdout);
     const std::int64_t start_us = steady_ns() / 1000;
-    const std::int64_t count_from_us = start_us + std::int64_t(settle_seconds * 1e6);
-    const std::int64_t end_us = count_from_us + std::int64_t(seconds * 1e6);
     std::int64_t fast = start_us + 26'000, slow = start_us + 111'000;
-    std::optional<double> cpu_at_start;
     int met = 0;
-    for (;;) {
-        if (!cpu_at_start && steady_ns() / 1000 >= count_from_us)
-            cpu_at_start = cpu_seconds();
-        const std::int64_t next = std::min({ fast, slow, cpu_at_start ? end_us : count_from_us });
+    while (!g_quit) {
+        const std::int64_t next = std::min(fast, slow);
         wait_until(next);
-        if (next == end_us)
+        if (g_quit)
             break;
-        if (next == count_from_us)
-            continue;
         ++met;
         if (next == fast)
             fast += 26'000;
         else
             slow += 111'000;
     }
-    const double cpu = cpu_seconds() - *cpu_at_start;
-    std::printf("%.4f %.3f %d\n", cpu, double(steady_ns() / 1000 - count_from_us) / 1e6, met);
+    std::printf("%d\n", met);
     return 0;
 }
 
@@ -167,10 +155,10 @@ int main(int argc, char** argv)
     const std::string mode = argc >= 2 ? argv[1] : "";
     if (mode == "first-frame" && argc >= 3)
         return first_frame(std::atoll(argv[2]));
-    if (mode == "cpu" && argc >= 4)
-        return cpu(std::atof(argv[2]), std::atof(argv[3]));
+    if (mode == "cpu")
+        return cpu();
     if (mode == "lateness" && argc >= 4)
         return lateness(std::atoi(argv[2]), std::atoi(argv[3]));
-    std::fprintf(stderr, "usage: bare_sdl_baseline first-frame NS | cpu SETTLE SECONDS | lateness MS COUNT\n");
+    std::fprintf(stderr, "usage: bare_sdl_baseline first-frame NS | cpu | lateness MS COUNT\n");
     return 2;
 }

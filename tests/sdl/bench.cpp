@@ -1,13 +1,14 @@
 // sdl_bench: figures for the windowed game on a real X server, each beside
 // the same job done by a bare SDL2 program (bare_sdl_baseline, built beside
 // it); run it as
-//   tests/sdl/with-xvfb.sh BUILD/tests/sdl/sdl_bench [ROUNDS]
-// It prints, and never fails on a slow machine, the median over ROUNDS
+//   tests/sdl/with-xvfb.sh BUILD/tests/sdl/sdl_bench [ROUNDS [FIGURE...]]
+// (FIGURE: start, cpu, timers, replay; all unless named). It prints, and never fails on a slow machine, the median over ROUNDS
 // rounds (5 unless told) of:
 // - the time from starting a process to its first frame on screen, and the
 //   peak memory of that process;
-// - the CPU used over 10 s with the hub open, from 1 s after its first frame
-//   (bare: a loop waiting on the hub's 26 ms and 111 ms deadlines);
+// - the CPU used over 10 s with the hub open, from 1 s after its first
+//   frame, counted from outside the process (bare: a loop waiting on the
+//   hub's 26 ms and 111 ms deadlines);
 // - how late timer ticks come (median, 99th percentile) at 11, 26, 65 ms
 //   (bare: a loop waiting on one deadline);
 // - how much faster than real time every script in tests/scenarios plays.
@@ -21,6 +22,7 @@
 #include "runtime/runtime.h"
 #include "screens/screens.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -33,9 +35,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -59,13 +63,6 @@ std::int64_t monotonic_ns()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
         std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-double cpu_seconds()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 Uint32 push_quit(Uint32, void*)
@@ -175,27 +172,14 @@ int child(int argc, char** argv)
         return sdl::run_sdl_game(screens::game_catalog(), options, hooks);
     }
     if (mode == "cpu") {
-        // The game's own hub, silent; only its 26 ms and 111 ms timers run.
-        static double cpu_at_start = 0, cpu = 0, seconds = 0;
-        static std::int64_t ns_at_start = 0;
-        // Counting starts once the hub has settled: its first ticks and
-        // the window's first events redraw it.
+        // The game's own hub, silent; only its 26 ms and 111 ms timers run
+        // until SIGTERM ends the game. The parent counts the CPU it uses.
         hooks.first_frame = [] {
-            SDL_AddTimer(Uint32(kSettleSeconds * 1000), [](Uint32, void*) -> Uint32 {
-                cpu_at_start = cpu_seconds();
-                ns_at_start = monotonic_ns();
-                SDL_AddTimer(Uint32(kCpuSeconds * 1000), [](Uint32, void*) -> Uint32 {
-                    cpu = cpu_seconds() - cpu_at_start;
-                    seconds = double(monotonic_ns() - ns_at_start) / 1e9;
-                    return push_quit(0, nullptr);
-                }, nullptr);
-                return 0;
-            }, nullptr);
+            std::printf("ready\n");
+            std::fflush(stdout);
         };
         options.first_screen = "vyber";
-        const int rc = sdl::run_sdl_game(screens::game_catalog(), options, hooks);
-        std::printf("%.4f %.3f\n", cpu, seconds);
-        return rc;
+        return sdl::run_sdl_game(screens::game_catalog(), options, hooks);
     }
     if (mode == "lateness" && argc >= 5) {
         g_late.interval = std::atoi(argv[3]);
@@ -221,7 +205,10 @@ struct ChildResult {
     int status { -1 };
 };
 
-ChildResult run_program(const std::string& program, const std::vector<std::string>& args)
+// Runs PROGRAM with ARGS and collects what it prints; `meanwhile`, when
+// given, is called with the running child and the read end of its output.
+ChildResult run_program(const std::string& program, const std::vector<std::string>& args,
+    const std::function<void(pid_t, int)>& meanwhile = {})
 {
     std::vector<std::string> copy = args;
     copy.insert(copy.begin(), program);
@@ -246,6 +233,8 @@ ChildResult run_program(const std::string& program, const std::vector<std::strin
     }
     posix_spawn_file_actions_destroy(&actions);
     close(pipe_fd[1]);
+    if (meanwhile)
+        meanwhile(pid, pipe_fd[0]);
     char buf[256];
     ssize_t n = 0;
     while ((n = read(pipe_fd[0], buf, sizeof buf)) > 0)
@@ -259,6 +248,46 @@ ChildResult run_program(const std::string& program, const std::vector<std::strin
 
 std::string g_self;
 std::string g_bare;
+
+// The CPU time all threads of a process have used so far, from the
+// scheduler's own count in nanoseconds.
+double process_cpu_seconds(pid_t pid)
+{
+    double total = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream stat(task.path() / "schedstat");
+        unsigned long long on_cpu_ns = 0;
+        if (stat >> on_cpu_ns)
+            total += double(on_cpu_ns) / 1e9;
+    }
+    return total;
+}
+
+// Starts a child that prints "ready" once its window is up, lets it settle,
+// counts the CPU it uses over kCpuSeconds from the outside, so that nothing
+// in it changes for the count, and ends it with SIGTERM. Percent of a core.
+std::optional<double> idle_cpu_percent(const std::string& program, const std::vector<std::string>& args)
+{
+    std::optional<double> percent;
+    run_program(program, args, [&](pid_t pid, int out) {
+        std::string line;
+        char c = 0;
+        while (read(out, &c, 1) == 1 && c != '\n')
+            line += c;
+        if (line == "ready") {
+            std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));
+            const double cpu_before = process_cpu_seconds(pid);
+            const std::int64_t ns_before = monotonic_ns();
+            std::this_thread::sleep_for(std::chrono::duration<double>(kCpuSeconds));
+            const double cpu = process_cpu_seconds(pid) - cpu_before;
+            const double seconds = double(monotonic_ns() - ns_before) / 1e9;
+            percent = 100.0 * cpu / seconds;
+        }
+        kill(pid, SIGTERM);
+    });
+    return percent;
+}
 
 // The same job, in the game and in the bare program.
 ChildResult run_game(std::vector<std::string> args)
@@ -309,6 +338,9 @@ int main(int argc, char** argv)
     if (argc >= 3 && std::strcmp(argv[1], "--child") == 0)
         return child(argc, argv);
     const int rounds = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 5;
+    // Figures named after ROUNDS are the only ones taken: start, cpu, timers, replay.
+    std::vector<std::string> only(argv + std::min(argc, 2), argv + argc);
+    const auto wanted = [&](const char* figure) { return only.empty() || std::ranges::find(only, figure) != only.end(); };
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::error_code ec;
     g_self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
@@ -336,7 +368,7 @@ int main(int argc, char** argv)
                 game_side();
             }
         };
-        for (int i = 0; i < kStartsPerRound; ++i) {
+        for (int i = 0; wanted("start") && i < kStartsPerRound; ++i) {
             const auto take = [](std::vector<double>& starts, std::vector<double>& rss, const ChildResult& r) {
                 if (!r.out.empty()) {
                     starts.push_back(std::atof(r.out.c_str()));
@@ -346,16 +378,16 @@ int main(int argc, char** argv)
             both([&] { take(start.game, memory.game, run_game({ "first-frame", std::to_string(monotonic_ns()) })); },
                 [&] { take(start.bare, memory.bare, run_bare({ "first-frame", std::to_string(monotonic_ns()) })); });
         }
-        const auto cpu_percent = [](std::vector<double>& into, const ChildResult& r) {
-            double used = 0, seconds = 0;
-            if (std::sscanf(r.out.c_str(), "%lf %lf", &used, &seconds) == 2 && seconds > 0)
-                into.push_back(100.0 * used / seconds);
+        const auto take_cpu = [](std::vector<double>& into, std::optional<double> percent) {
+            if (percent)
+                into.push_back(*percent);
             else
-                std::printf("CPU: no figure (%s)\n", r.out.c_str());
+                std::printf("CPU: no figure\n");
         };
-        both([&] { cpu_percent(cpu.game, run_game({ "cpu" })); },
-            [&] { cpu_percent(cpu.bare, run_bare({ "cpu", std::to_string(kSettleSeconds), std::to_string(kCpuSeconds) })); });
-        for (std::size_t t = 0; t < std::size(kTimerRuns); ++t) {
+        if (wanted("cpu"))
+            both([&] { take_cpu(cpu.game, idle_cpu_percent(g_self, { "--child", "cpu" })); },
+                [&] { take_cpu(cpu.bare, idle_cpu_percent(g_bare, { "cpu" })); });
+        for (std::size_t t = 0; wanted("timers") && t < std::size(kTimerRuns); ++t) {
             const auto take = [&](bool game, const ChildResult& r) {
                 double med = 0, p99 = 0, worst = 0;
                 std::size_t n = 0;
@@ -370,7 +402,7 @@ int main(int argc, char** argv)
                 = { "lateness", std::to_string(kTimerRuns[t].interval), std::to_string(kTimerRuns[t].ticks) };
             both([&] { take(true, run_game(args)); }, [&] { take(false, run_bare(args)); });
         }
-        {
+        if (wanted("replay")) {
             const auto r = run_game({ "replay" });
             long long virtual_ms = 0;
             double wall = 0;
@@ -392,6 +424,12 @@ int main(int argc, char** argv)
     print_row("start to first frame (ms)", start, "ratio <= 1.2", 1);
     print_row("peak memory (MB)", memory, "ratio <= 1.5", 1);
     print_row("CPU with the hub open (% of a core)", cpu, "ratio <= 1.1", 3);
+    if (!cpu.game.empty() && cpu.game.size() == cpu.bare.size()) {
+        std::printf("%-34s", "  CPU ratio in each round");
+        for (std::size_t i = 0; i < cpu.game.size(); ++i)
+            std::printf(" %.2f", cpu.bare[i] > 0 ? cpu.game[i] / cpu.bare[i] : 0.0);
+        std::printf("\n");
+    }
     for (std::size_t t = 0; t < std::size(kTimerRuns); ++t) {
         char what[64];
         std::snprintf(what, sizeof what, "timer %d ms lateness, median (ms)", kTimerRuns[t].interval);
