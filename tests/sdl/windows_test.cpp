@@ -609,6 +609,9 @@ TEST(EventLoop, AKeyPressedDuringATickIsPlayedBeforeTheNextTick)
         SdlEventLoop loop { runtime, windows, clock };
         runtime.start("Ticking");
         Ticking::window = SDL_GetWindowID(windows.sdl_window(*runtime.find("Ticking")));
+        // Only the key waits: not the window's own events from being shown.
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         loop.run();
         const std::vector<std::string> expected { "tick", "key", "tick" };
         EXPECT_EQ(Ticking::happened, expected) << "interval " << c.interval << " ms, ticks lasting " << c.busy_ms
