@@ -4,9 +4,33 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 
 namespace valdrin {
+
+namespace {
+
+// The balance is read on every tick of the hub: a whole number of up to 15
+// digits, exact as a double, is read without the general reader.
+std::optional<double> whole_number(std::string_view t)
+{
+    const bool negative = !t.empty() && t.front() == '-';
+    if (negative)
+        t.remove_prefix(1);
+    if (t.empty() || t.size() > 15)
+        return std::nullopt;
+    std::int64_t n = 0;
+    for (const char c : t) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return negative ? -double(n) : double(n);
+}
+
+} // namespace
 
 double parse_numeric_caption(std::string_view text)
 {
@@ -15,6 +39,8 @@ double parse_numeric_caption(std::string_view text)
         t.remove_prefix(1);
     while (!t.empty() && t.back() == ' ')
         t.remove_suffix(1);
+    if (const std::optional<double> whole = whole_number(t))
+        return *whole;
     double value = 0;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::fixed);
     if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(value))

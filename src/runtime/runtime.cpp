@@ -67,9 +67,14 @@ void Runtime::redraw_changed()
         }
 }
 
+bool Runtime::tracing() const
+{
+    return m_trace && m_trace->enabled();
+}
+
 void Runtime::trace(std::string_view ev, std::vector<Trace::Field> fields)
 {
-    if (m_trace && m_trace->enabled())
+    if (tracing())
         m_trace->write(now() - m_start_time, ev, fields);
 }
 
@@ -150,11 +155,12 @@ void Runtime::run_handler(Screen& screen, std::string_view widget, Event event)
 {
     const auto& bindings = screen.definition().handlers;
     const auto it = std::find_if(bindings.begin(), bindings.end(),
-        [&](const HandlerBinding& h) { return h.widget == widget && h.event == event; });
+        [&](const HandlerBinding& h) { return h.event == event && h.widget == widget; });
     if (it == bindings.end())
         return;
-    trace("event", { { "screen", std::string(screen.name()) }, { "widget", std::string(widget) },
-                       { "event", std::string(to_string(event)) } });
+    if (tracing())
+        trace("event", { { "screen", std::string(screen.name()) }, { "widget", std::string(widget) },
+                           { "event", std::string(to_string(event)) } });
     DepthGuard guard(m_handler_depth);
     m_handler_screens.emplace_back(screen.name());
     struct PopScreen {
@@ -283,8 +289,8 @@ std::optional<Millis> Runtime::next_deadline() const
 {
     std::optional<Millis> best;
     for (const auto& s : m_screens)
-        for (const Widget& w : s->widgets())
-            if (w.next_tick && (!best || *w.next_tick < *best))
+        for (const int timer : s->timers())
+            if (const Widget& w = s->widgets()[std::size_t(timer)]; w.next_tick && (!best || *w.next_tick < *best))
                 best = w.next_tick;
     return best;
 }
@@ -296,8 +302,8 @@ void Runtime::deliver_due_timers()
         Screen* due_screen = nullptr;
         Widget* due = nullptr;
         for (auto& s : m_screens)
-            for (Widget& w : s->widgets())
-                if (w.next_tick && *w.next_tick <= t
+            for (const int timer : s->timers())
+                if (Widget& w = s->widgets()[std::size_t(timer)]; w.next_tick && *w.next_tick <= t
                     && (!due || std::tie(*w.next_tick, w.tick_order) < std::tie(*due->next_tick, due->tick_order))) {
                     due = &w;
                     due_screen = s.get();
@@ -314,8 +320,13 @@ void Runtime::deliver_due_timers()
             next = ticked_at + due->props.interval;
         due->next_tick = next;
         due->tick_order = m_next_tick_order++;
-        const std::string widget = due->name;
-        dispatch([&] { run_handler(*due_screen, widget, Event::Timer); });
+        // The tick is held by one reference, small enough for the event to
+        // carry it without an allocation.
+        const struct {
+            Screen& screen;
+            std::string widget;
+        } tick { *due_screen, due->name };
+        dispatch([this, &tick] { run_handler(tick.screen, tick.widget, Event::Timer); });
     }
 }
 

@@ -192,6 +192,8 @@ private:
     // A handler's write, for the trace.
     void written(const Screen& screen, const Widget& widget, std::string_view prop, std::string value,
         Trace::Form form = Trace::Form::String);
+    // Whether a trace is being written; its fields are built only then.
+    bool tracing() const;
     void trace(std::string_view ev, std::vector<Trace::Field> fields);
     void media_command(Screen& screen, Widget& player, std::string_view command);
     void edit_text(Screen& screen, Widget& box, Key key, KeyMods mods);

@@ -4,22 +4,45 @@
 
 namespace valdrin {
 
+namespace {
+
+// A name's length, its first four bytes and its last three in one number:
+// widgets of one screen mostly differ in their ends (Command1, Command6).
+std::uint64_t name_key(std::string_view name)
+{
+    const std::size_t n = name.size();
+    const auto byte = [&](std::size_t i) { return std::uint64_t(static_cast<unsigned char>(name[i])); };
+    std::uint64_t key = std::uint64_t(std::min<std::size_t>(n, 255)) << 56;
+    for (std::size_t i = 0; i < 4 && i < n; ++i)
+        key |= byte(i) << (8 * i);
+    for (std::size_t i = 0; i < 3 && i < n; ++i)
+        key |= byte(n - 1 - i) << (32 + 8 * i);
+    return key;
+}
+
+} // namespace
+
 Screen::Screen(const ScreenDefinition& definition)
     : m_definition(&definition)
     , m_mouse_pointer(definition.window.mouse_pointer)
 {
     m_widgets.reserve(definition.widgets.size());
-    for (const WidgetSpec& spec : definition.widgets)
+    for (const WidgetSpec& spec : definition.widgets) {
+        if (spec.kind == WidgetKind::Timer)
+            m_timers.push_back(int(m_widgets.size()));
+        m_name_keys.push_back(name_key(spec.name));
         m_widgets.push_back(Widget { spec.kind, std::string(spec.name), spec.props });
+    }
     const auto order = tab_order();
     m_focus = order.empty() ? -1 : order.front();
 }
 
 Widget* Screen::find(std::string_view widget_name)
 {
-    for (Widget& w : m_widgets)
-        if (w.name == widget_name)
-            return &w;
+    const std::uint64_t key = name_key(widget_name);
+    for (std::size_t i = 0; i < m_name_keys.size(); ++i)
+        if (m_name_keys[i] == key && m_widgets[i].name == widget_name)
+            return &m_widgets[i];
     return nullptr;
 }
 

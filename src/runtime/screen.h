@@ -5,6 +5,7 @@
 #include "layout.h"
 #include "widget.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     const Widget* find(std::string_view widget_name) const;
     std::vector<Widget>& widgets() { return m_widgets; }
     const std::vector<Widget>& widgets() const { return m_widgets; }
+    // Indexes into widgets() of the timers, the only widgets that tick: the
+    // clock looks at these alone on every tick.
+    const std::vector<int>& timers() const { return m_timers; }
 
     // Pointer: 0 the arrow, 99 the picture. `mouse_icon_file` is the file a
     // handler loaded it from, empty while it is the layout's own picture.
@@ -62,6 +66,11 @@ public:
 private:
     const ScreenDefinition* m_definition;
     std::vector<Widget> m_widgets;
+    std::vector<int> m_timers;
+    // For each widget, a number made of its name: handlers look widgets up
+    // by name many times a second, and find() compares whole names only
+    // where these numbers match.
+    std::vector<std::uint64_t> m_name_keys;
     bool m_visible { false };
     int m_mouse_pointer { 0 };
     std::string m_mouse_icon_file {};

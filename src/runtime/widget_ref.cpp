@@ -24,7 +24,7 @@ bool is_visual(WidgetKind kind)
 void Runtime::written(
     const Screen& screen, const Widget& widget, std::string_view prop, std::string value, Trace::Form form)
 {
-    if (!m_trace || !m_trace->enabled())
+    if (!tracing())
         return;
     trace("set", { { "screen", std::string(screen.name()) }, { "widget", widget.name },
                      { "prop", std::string(prop) }, { "value", std::move(value), form } });

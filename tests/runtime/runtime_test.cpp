@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -475,9 +477,26 @@ TEST(NumericCaption, ReadsAndWritesPlainWholeNumbers)
     }
 }
 
+TEST(NumericCaption, WholeNumbersReadExactlyAsTheGeneralReaderReadsThem)
+{
+    for (const char* text : { "0", "-0", "007", " 42 ", "-366", "123456789012345", "-999999999999999",
+             "1234567890123456", "9007199254740993", "-9007199254740993", "12345678901234567890" }) {
+        std::string_view t = text;
+        while (t.front() == ' ')
+            t.remove_prefix(1);
+        while (t.back() == ' ')
+            t.remove_suffix(1);
+        double expected = 0;
+        std::from_chars(t.data(), t.data() + t.size(), expected, std::chars_format::fixed);
+        const double read = parse_numeric_caption(text);
+        EXPECT_EQ(read, expected) << text;
+        EXPECT_EQ(std::signbit(read), std::signbit(expected)) << text;
+    }
+}
+
 TEST(NumericCaption, TextThatIsNotANumberIsAFault)
 {
-    for (const char* text : { "", "abc", "12x", "1e5x", "-" })
+    for (const char* text : { "", "abc", "12x", "1e5x", "-", "+5", "--5", "5-", "1 2" })
         EXPECT_THROW(parse_numeric_caption(text), RunTimeFault) << '"' << text << '"';
     EXPECT_THROW(format_numeric_caption(1.0 / 0.0), RunTimeFault);
 }

@@ -1,17 +1,28 @@
-// sdl_bench: figures for the windowed game on a real X server; run it as
-//   tests/sdl/with-xvfb.sh BUILD/tests/sdl/sdl_bench
-// It prints, and never fails on a slow machine:
-// - the time from starting the program to its first frame on screen, and
-//   the peak memory then;
-// - the CPU used over 10 s while only the hub's 26 ms and 111 ms timers run;
-// - how late timer ticks come (median, 99th percentile) at 11, 26, 65 ms.
-// Each figure comes from a fresh child process of this program.
+// sdl_bench: figures for the windowed game on a real X server, each beside
+// the same job done by a bare SDL2 program (bare_sdl_baseline, built beside
+// it); run it as
+//   tests/sdl/with-xvfb.sh BUILD/tests/sdl/sdl_bench [ROUNDS [FIGURE...]]
+// (FIGURE: start, cpu, timers, replay; all unless named). It prints, and never fails on a slow machine, the median over ROUNDS
+// rounds (5 unless told) of:
+// - the time from starting a process to its first frame on screen, and the
+//   peak memory of that process;
+// - the CPU used over 10 s with the hub open, from 1 s after its first
+//   frame, counted from outside the process (bare: a loop waiting on the
+//   hub's 26 ms and 111 ms deadlines);
+// - how late timer ticks come (median, 99th percentile) at 11, 26, 65 ms
+//   (bare: a loop waiting on one deadline);
+// - how much faster than real time every script in tests/scenarios plays.
+// Each figure comes from a fresh child process; game and bare runs
+// alternate, each round starting with the other one, so that a machine
+// slowing down or speeding up weighs on both alike.
+#include "app/scenario.h"
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/sdl_game.h"
 #include "platform/sdl/sdl_windows.h"
 #include "runtime/runtime.h"
 #include "screens/screens.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -22,7 +33,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -31,18 +48,21 @@ namespace {
 
 using namespace valdrin;
 
+constexpr double kSettleSeconds = 1.0;
+constexpr double kCpuSeconds = 10.0;
+constexpr int kStartsPerRound = 3;
+
+struct TimerRun {
+    int interval;
+    int ticks;
+};
+constexpr TimerRun kTimerRuns[] = { { 11, 500 }, { 26, 300 }, { 65, 120 } };
+
 std::int64_t monotonic_ns()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
         std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-double cpu_seconds()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 Uint32 push_quit(Uint32, void*)
@@ -51,64 +71,6 @@ Uint32 push_quit(Uint32, void*)
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     return 0;
-}
-
-// --- The hub's two fast timers --------------------------------------------
-
-struct HubState {
-    int ticks { 0 };
-    double cpu_at_start { 0 };
-    std::int64_t ns_at_start { 0 };
-    double cpu { 0 };
-    double seconds { 0 };
-} g_hub;
-
-void vyber_Timer1_Timer(Runtime& rt)
-{
-    ++g_hub.ticks;
-    rt.widget("vyber", "Command6").set_enabled(rt.widget("vyber", "Label3").number() >= 331);
-}
-
-void vyber_Timer4_Timer(Runtime& rt)
-{
-    ++g_hub.ticks;
-    bool all = true;
-    for (const char* b : { "Command1", "Command2", "Command3", "Command4", "Command5" })
-        all = all && !rt.widget("vyber", b).enabled();
-    if (all && rt.widget("vyber", "Command6").enabled())
-        rt.widget("vyber", "Timer4").set_enabled(false);
-}
-
-const ScreenCatalog& hub_catalog()
-{
-    static const ScreenDefinition hub {
-        .name = "vyber",
-        .window = { .title = "Hub timers", .border = Border::Fixed, .width = 3630, .height = 5595,
-            .back_color = 0x00FFFFFF },
-        .widgets = {
-            { WidgetKind::Timer, "Timer1", { .interval = 26 } },
-            { WidgetKind::Timer, "Timer4", { .interval = 111 } },
-            { WidgetKind::CommandButton, "Command1", { .left = 0, .top = 960, .width = 1935, .height = 495, .caption = "Alien World" } },
-            { WidgetKind::CommandButton, "Command2", { .left = 0, .top = 1440, .width = 1935, .height = 495, .caption = "Water World" } },
-            { WidgetKind::CommandButton, "Command3", { .left = 0, .top = 1920, .width = 1935, .height = 495, .caption = "Forest World" } },
-            { WidgetKind::CommandButton, "Command4", { .left = 0, .top = 2400, .width = 1935, .height = 495, .caption = "Swamp World" } },
-            { WidgetKind::CommandButton, "Command5", { .left = 0, .top = 2880, .width = 1935, .height = 495, .caption = "Animal World" } },
-            { WidgetKind::CommandButton, "Command6", { .left = 0, .top = 4200, .width = 1215, .height = 375, .caption = "Shop" } },
-            { WidgetKind::Label, "Label3", { .left = 2160, .top = 480, .width = 1335, .height = 375, .caption = "0" } },
-        },
-        .handlers = {},
-    };
-    static const ScreenDefinition with_handlers = [] {
-        ScreenDefinition d = hub;
-        d.handlers = { { "Timer1", Event::Timer, &vyber_Timer1_Timer }, { "Timer4", Event::Timer, &vyber_Timer4_Timer } };
-        return d;
-    }();
-    static const ScreenCatalog catalog = [] {
-        ScreenCatalog c;
-        c.add(with_handlers);
-        return c;
-    }();
-    return catalog;
 }
 
 // --- Timer lateness -------------------------------------------------------
@@ -147,6 +109,51 @@ const ScreenCatalog& lateness_catalog(int interval)
     return c;
 }
 
+// --- Replay ---------------------------------------------------------------
+
+std::vector<std::filesystem::path> scenario_scripts()
+{
+    std::vector<std::filesystem::path> scripts;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(VALDRIN_SOURCE_DIR "/tests/scenarios", ec))
+        if (entry.path().extension() == ".scn")
+            scripts.push_back(entry.path());
+    std::sort(scripts.begin(), scripts.end());
+    return scripts;
+}
+
+// Plays every script once, without a trace; prints the virtual ms played,
+// the wall seconds taken, the scripts played and those that failed.
+int replay()
+{
+    Millis virtual_ms = 0;
+    double wall = 0;
+    int played = 0, failed = 0;
+    for (const auto& path : scenario_scripts()) {
+        std::ifstream file(path);
+        std::stringstream script;
+        script << file.rdbuf();
+        Trace trace;
+        ScenarioOptions options;
+        options.trace = &trace;
+        options.pointer_dir = VALDRIN_SOURCE_DIR "/assets/files";
+        Millis ended_at = 0;
+        options.at_end = [&](Runtime& rt) { ended_at = rt.now(); };
+        std::ostringstream report;
+        const std::int64_t started = monotonic_ns();
+        const int rc = run_scenario(screens::game_catalog(), script, path.string(), report, options);
+        wall += double(monotonic_ns() - started) / 1e9;
+        virtual_ms += ended_at;
+        ++played;
+        if (rc != 0) {
+            ++failed;
+            std::fprintf(stderr, "sdl_bench: %s", report.str().c_str());
+        }
+    }
+    std::printf("%lld %.6f %d %d\n", static_cast<long long>(virtual_ms), wall, played, failed);
+    return 0;
+}
+
 // --- Children ---------------------------------------------------------------
 
 int child(int argc, char** argv)
@@ -155,7 +162,7 @@ int child(int argc, char** argv)
     sdl::GameOptions options;
     options.mute = true;
     sdl::GameHooks hooks;
-    if (mode == "first-frame") {
+    if (mode == "first-frame" && argc >= 4) {
         const std::int64_t started = std::atoll(argv[3]);
         hooks.first_frame = [started] {
             std::printf("%.2f\n", double(monotonic_ns() - started) / 1e6);
@@ -165,19 +172,14 @@ int child(int argc, char** argv)
         return sdl::run_sdl_game(screens::game_catalog(), options, hooks);
     }
     if (mode == "cpu") {
+        // The game's own hub, silent; only its 26 ms and 111 ms timers run
+        // until SIGTERM ends the game. The parent counts the CPU it uses.
         hooks.first_frame = [] {
-            g_hub.cpu_at_start = cpu_seconds();
-            g_hub.ns_at_start = monotonic_ns();
-            SDL_AddTimer(10000, [](Uint32, void*) -> Uint32 {
-                g_hub.cpu = cpu_seconds() - g_hub.cpu_at_start;
-                g_hub.seconds = double(monotonic_ns() - g_hub.ns_at_start) / 1e9;
-                return push_quit(0, nullptr);
-            }, nullptr);
+            std::printf("ready\n");
+            std::fflush(stdout);
         };
         options.first_screen = "vyber";
-        const int rc = sdl::run_sdl_game(hub_catalog(), options, hooks);
-        std::printf("%.4f %.3f %d\n", g_hub.cpu, g_hub.seconds, g_hub.ticks);
-        return rc;
+        return sdl::run_sdl_game(screens::game_catalog(), options, hooks);
     }
     if (mode == "lateness" && argc >= 5) {
         g_late.interval = std::atoi(argv[3]);
@@ -191,6 +193,8 @@ int child(int argc, char** argv)
             std::printf("%.3f %.3f %.3f %zu\n", at(0.5), at(0.99), g_late.late_ms.back(), g_late.late_ms.size());
         return rc;
     }
+    if (mode == "replay")
+        return replay();
     std::fprintf(stderr, "sdl_bench: unknown child mode %s\n", mode.c_str());
     return 2;
 }
@@ -201,12 +205,14 @@ struct ChildResult {
     int status { -1 };
 };
 
-ChildResult run_child(const std::vector<std::string>& args)
+// Runs PROGRAM with ARGS and collects what it prints; `meanwhile`, when
+// given, is called with the running child and the read end of its output.
+ChildResult run_program(const std::string& program, const std::vector<std::string>& args,
+    const std::function<void(pid_t, int)>& meanwhile = {})
 {
-    std::vector<char*> argv;
-    static std::string self = "/proc/self/exe";
-    argv.push_back(self.data());
     std::vector<std::string> copy = args;
+    copy.insert(copy.begin(), program);
+    std::vector<char*> argv;
     for (auto& a : copy)
         argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -219,12 +225,16 @@ ChildResult run_child(const std::vector<std::string>& args)
     posix_spawn_file_actions_adddup2(&actions, pipe_fd[1], 1);
     posix_spawn_file_actions_addclose(&actions, pipe_fd[0]);
     pid_t pid = 0;
-    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
         posix_spawn_file_actions_destroy(&actions);
+        close(pipe_fd[0]);
+        close(pipe_fd[1]);
         return r;
     }
     posix_spawn_file_actions_destroy(&actions);
     close(pipe_fd[1]);
+    if (meanwhile)
+        meanwhile(pid, pipe_fd[0]);
     char buf[256];
     ssize_t n = 0;
     while ((n = read(pipe_fd[0], buf, sizeof buf)) > 0)
@@ -236,50 +246,199 @@ ChildResult run_child(const std::vector<std::string>& args)
     return r;
 }
 
+std::string g_self;
+std::string g_bare;
+
+// The CPU time all threads of a process have used so far, from the
+// scheduler's own count in nanoseconds.
+double process_cpu_seconds(pid_t pid)
+{
+    double total = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream stat(task.path() / "schedstat");
+        unsigned long long on_cpu_ns = 0;
+        if (stat >> on_cpu_ns)
+            total += double(on_cpu_ns) / 1e9;
+    }
+    return total;
+}
+
+// Starts a child that prints "ready" once its window is up, lets it settle,
+// counts the CPU it uses over kCpuSeconds from the outside, so that nothing
+// in it changes for the count, and ends it with SIGTERM. Percent of a core.
+std::optional<double> idle_cpu_percent(const std::string& program, const std::vector<std::string>& args)
+{
+    std::optional<double> percent;
+    run_program(program, args, [&](pid_t pid, int out) {
+        std::string line;
+        char c = 0;
+        while (read(out, &c, 1) == 1 && c != '\n')
+            line += c;
+        if (line == "ready") {
+            std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));
+            const double cpu_before = process_cpu_seconds(pid);
+            const std::int64_t ns_before = monotonic_ns();
+            std::this_thread::sleep_for(std::chrono::duration<double>(kCpuSeconds));
+            const double cpu = process_cpu_seconds(pid) - cpu_before;
+            const double seconds = double(monotonic_ns() - ns_before) / 1e9;
+            percent = 100.0 * cpu / seconds;
+        }
+        kill(pid, SIGTERM);
+    });
+    return percent;
+}
+
+// The same job, in the game and in the bare program.
+ChildResult run_game(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "--child");
+    return run_program(g_self, args);
+}
+ChildResult run_bare(const std::vector<std::string>& args) { return run_program(g_bare, args); }
+
+// --- Figures ----------------------------------------------------------------
+
+std::optional<double> median(std::vector<double> values)
+{
+    if (values.empty())
+        return std::nullopt;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// A game figure and its bare figure, runs of each.
+struct Pair {
+    std::vector<double> game, bare;
+};
+
+void print_header()
+{
+    std::printf("%-34s %10s %10s %7s  %s\n", "figure (median)", "game", "bare SDL", "ratio", "target");
+}
+
+void print_row(const char* what, const Pair& p, const char* target, int decimals = 2)
+{
+    const auto g = median(p.game), b = median(p.bare);
+    char game[32] = "-", bare[32] = "-", ratio[32] = "-";
+    if (g)
+        std::snprintf(game, sizeof game, "%.*f", decimals, *g);
+    if (b)
+        std::snprintf(bare, sizeof bare, "%.*f", decimals, *b);
+    if (g && b && *b > 0.0005)
+        std::snprintf(ratio, sizeof ratio, "%.*f", *g / *b >= 100 ? 0 : 2, *g / *b);
+    std::printf("%-34s %10s %10s %7s  %s\n", what, game, bare, ratio, target);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc >= 3 && std::strcmp(argv[1], "--child") == 0)
         return child(argc, argv);
+    const int rounds = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 5;
+    // Figures named after ROUNDS are the only ones taken: start, cpu, timers, replay.
+    std::vector<std::string> only(argv + std::min(argc, 2), argv + argc);
+    const auto wanted = [&](const char* figure) { return only.empty() || std::ranges::find(only, figure) != only.end(); };
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::error_code ec;
+    g_self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    g_bare = (std::filesystem::path(g_self).parent_path() / "bare_sdl_baseline").string();
     const char* display = std::getenv("DISPLAY");
-    std::printf("sdl_bench on DISPLAY=%s (%s)\n", display ? display : "(none)",
-        display ? "an X server" : "no display: the game will refuse to start");
+    std::printf("sdl_bench on DISPLAY=%s (%s), %ld cores; %d rounds, game and bare SDL2 alternating\n",
+        display ? display : "(none)", display ? "an X server" : "no display: the game will refuse to start",
+        sysconf(_SC_NPROCESSORS_ONLN), rounds);
+    if (access(g_bare.c_str(), X_OK) != 0)
+        std::printf("no %s: build the target bare_sdl_baseline\n", g_bare.c_str());
 
-    std::vector<double> starts;
-    long rss = 0;
-    for (int i = 0; i < 7; ++i) {
-        const auto r = run_child({ "--child", "first-frame", std::to_string(monotonic_ns()) });
-        if (!r.out.empty())
-            starts.push_back(std::atof(r.out.c_str()));
-        rss = std::max(rss, r.max_rss_kb);
+    Pair start, memory, cpu, replay_speed;
+    std::vector<Pair> late_median(std::size(kTimerRuns)), late_p99(std::size(kTimerRuns));
+    int scripts = 0, failed_scripts = 0;
+    double replayed_virtual_s = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const bool game_first = round % 2 == 0;
+        // Runs the game's side and the bare side of one job, in this round's order.
+        const auto both = [&](const auto& game_side, const auto& bare_side) {
+            if (game_first) {
+                game_side();
+                bare_side();
+            } else {
+                bare_side();
+                game_side();
+            }
+        };
+        for (int i = 0; wanted("start") && i < kStartsPerRound; ++i) {
+            const auto take = [](std::vector<double>& starts, std::vector<double>& rss, const ChildResult& r) {
+                if (!r.out.empty()) {
+                    starts.push_back(std::atof(r.out.c_str()));
+                    rss.push_back(double(r.max_rss_kb) / 1024.0);
+                }
+            };
+            both([&] { take(start.game, memory.game, run_game({ "first-frame", std::to_string(monotonic_ns()) })); },
+                [&] { take(start.bare, memory.bare, run_bare({ "first-frame", std::to_string(monotonic_ns()) })); });
+        }
+        const auto take_cpu = [](std::vector<double>& into, std::optional<double> percent) {
+            if (percent)
+                into.push_back(*percent);
+            else
+                std::printf("CPU: no figure\n");
+        };
+        if (wanted("cpu"))
+            both([&] { take_cpu(cpu.game, idle_cpu_percent(g_self, { "--child", "cpu" })); },
+                [&] { take_cpu(cpu.bare, idle_cpu_percent(g_bare, { "cpu" })); });
+        for (std::size_t t = 0; wanted("timers") && t < std::size(kTimerRuns); ++t) {
+            const auto take = [&](bool game, const ChildResult& r) {
+                double med = 0, p99 = 0, worst = 0;
+                std::size_t n = 0;
+                if (std::sscanf(r.out.c_str(), "%lf %lf %lf %zu", &med, &p99, &worst, &n) == 4) {
+                    (game ? late_median[t].game : late_median[t].bare).push_back(med);
+                    (game ? late_p99[t].game : late_p99[t].bare).push_back(p99);
+                } else {
+                    std::printf("timer %d ms: no figure (%s)\n", kTimerRuns[t].interval, r.out.c_str());
+                }
+            };
+            const std::vector<std::string> args
+                = { "lateness", std::to_string(kTimerRuns[t].interval), std::to_string(kTimerRuns[t].ticks) };
+            both([&] { take(true, run_game(args)); }, [&] { take(false, run_bare(args)); });
+        }
+        if (wanted("replay")) {
+            const auto r = run_game({ "replay" });
+            long long virtual_ms = 0;
+            double wall = 0;
+            if (std::sscanf(r.out.c_str(), "%lld %lf %d %d", &virtual_ms, &wall, &scripts, &failed_scripts) == 4
+                && wall > 0) {
+                replay_speed.game.push_back(double(virtual_ms) / 1000.0 / wall);
+                replay_speed.bare.push_back(1.0);
+                replayed_virtual_s = double(virtual_ms) / 1000.0;
+            } else {
+                std::printf("replay: no figure (%s)\n", r.out.c_str());
+            }
+        }
+        std::printf("round %d of %d done\n", round + 1, rounds);
+        std::fflush(stdout);
     }
-    std::sort(starts.begin(), starts.end());
-    if (!starts.empty())
-        std::printf("start to first frame: median %.1f ms, best %.1f ms, worst %.1f ms over %zu runs; peak memory %.1f MB\n",
-            starts[starts.size() / 2], starts.front(), starts.back(), starts.size(), double(rss) / 1024.0);
 
-    {
-        const auto r = run_child({ "--child", "cpu" });
-        double cpu = 0, seconds = 0;
-        int ticks = 0;
-        if (std::sscanf(r.out.c_str(), "%lf %lf %d", &cpu, &seconds, &ticks) == 3 && seconds > 0)
-            std::printf("CPU with the hub's 26 ms and 111 ms timers: %.3f s in %.1f s (%.2f %%), %d ticks\n", cpu,
-                seconds, 100.0 * cpu / seconds, ticks);
-        else
-            std::printf("CPU: no figure (%s)\n", r.out.c_str());
+    std::printf("\n");
+    print_header();
+    print_row("start to first frame (ms)", start, "ratio <= 1.2", 1);
+    print_row("peak memory (MB)", memory, "ratio <= 1.5", 1);
+    print_row("CPU with the hub open (% of a core)", cpu, "ratio <= 1.1", 3);
+    if (!cpu.game.empty() && cpu.game.size() == cpu.bare.size()) {
+        std::printf("%-34s", "  CPU ratio in each round");
+        for (std::size_t i = 0; i < cpu.game.size(); ++i)
+            std::printf(" %.2f", cpu.bare[i] > 0 ? cpu.game[i] / cpu.bare[i] : 0.0);
+        std::printf("\n");
     }
-
-    for (const auto& [interval, count] : { std::pair { 11, 500 }, std::pair { 26, 300 }, std::pair { 65, 120 } }) {
-        const auto r = run_child({ "--child", "lateness", std::to_string(interval), std::to_string(count) });
-        double median = 0, p99 = 0, worst = 0;
-        std::size_t n = 0;
-        if (std::sscanf(r.out.c_str(), "%lf %lf %lf %zu", &median, &p99, &worst, &n) == 4)
-            std::printf("timer %2d ms: lateness median %.2f ms, 99th percentile %.2f ms, worst %.2f ms over %zu ticks\n",
-                interval, median, p99, worst, n);
-        else
-            std::printf("timer %d ms: no figure (%s)\n", interval, r.out.c_str());
+    for (std::size_t t = 0; t < std::size(kTimerRuns); ++t) {
+        char what[64];
+        std::snprintf(what, sizeof what, "timer %d ms lateness, median (ms)", kTimerRuns[t].interval);
+        print_row(what, late_median[t], "game <= 1 ms", 3);
+        std::snprintf(what, sizeof what, "timer %d ms lateness, 99th pct (ms)", kTimerRuns[t].interval);
+        print_row(what, late_p99[t], "", 3);
     }
+    print_row("replay (x real time)", replay_speed, "game >= 2000", 0);
+    std::printf("replay: %d scripts of tests/scenarios, %.0f s of game time, no trace written%s\n", scripts,
+        replayed_virtual_s, failed_scripts ? "; SOME SCRIPTS FAILED, see above" : "");
     return 0;
 }

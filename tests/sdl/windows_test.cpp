@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -533,6 +534,89 @@ TEST(WaitTimeout, RoundsUpToTheNextDeadline)
          })
         EXPECT_EQ(wait_timeout(c.deadline, c.now_micros), c.timeout)
             << (c.deadline ? *c.deadline : -1) << " at " << c.now_micros;
+}
+
+// The event loop between timer ticks: a key pressed during a tick is played
+// before the next tick, whether that tick is still some way off or already
+// due when the first one ends (a handler slower than its interval).
+struct Ticking {
+    static inline std::vector<std::string> happened;
+    static inline int busy_ms = 0;
+    static inline Uint32 window = 0;
+
+    static void tick(Runtime& rt)
+    {
+        happened.push_back("tick");
+        if (happened.size() == 1) {
+            // The player presses Return on the button while this handler runs.
+            SDL_Event e {};
+            e.type = SDL_KEYDOWN;
+            e.key.windowID = window;
+            e.key.keysym.sym = SDLK_RETURN;
+            SDL_PushEvent(&e);
+        }
+        SDL_Delay(Uint32(busy_ms));
+        // The tick after the key ends the test; and so does a loop that
+        // never looks at input, in bounded time.
+        if (std::ranges::count(happened, "key") > 0 || happened.size() >= 50)
+            rt.end_program();
+    }
+
+    static void key(Runtime&) { happened.push_back("key"); }
+
+    static const ScreenCatalog& catalog(int interval)
+    {
+        static ScreenDefinition d {
+            .name = "Ticking",
+            .window = { .title = "Ticking", .border = Border::Fixed, .width = 3000, .height = 1500,
+                .back_color = 0x00FFFFFF },
+            .widgets = {
+                { WidgetKind::Timer, "Timer1", { .interval = 0 } },
+                { WidgetKind::CommandButton, "Command1", { .left = 0, .top = 0, .width = 1500, .height = 600,
+                    .caption = "Press" } },
+            },
+            .handlers = { { "Timer1", Event::Timer, &Ticking::tick }, { "Command1", Event::Click, &Ticking::key } },
+        };
+        d.widgets[0].props.interval = interval;
+        static ScreenCatalog c;
+        if (!c.find("Ticking"))
+            c.add(d);
+        return c;
+    }
+};
+
+TEST(EventLoop, AKeyPressedDuringATickIsPlayedBeforeTheNextTick)
+{
+    struct Case {
+        int interval;
+        int busy_ms;
+    };
+    for (const Case c : { Case { 40, 0 }, Case { 1, 5 } }) {
+        Ticking::happened.clear();
+        Ticking::busy_ms = c.busy_ms;
+        const std::string assets = std::string(VALDRIN_SOURCE_DIR) + "/assets";
+        PictureStore pictures { { assets + "/pictures" }, { assets + "/files" } };
+        FontBook fonts { 1.0f };
+        SdlWindows windows { pictures, fonts };
+        SteadyClock clock;
+        struct NoSound final : AudioDevice {
+            SoundId open(const std::string&, std::string_view) override { return 0; }
+            void play(SoundId) override { }
+            void close(SoundId) override { }
+        } audio;
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        Runtime runtime { Ticking::catalog(c.interval), Platform { clock, windows, audio } };
+        SdlEventLoop loop { runtime, windows, clock };
+        runtime.start("Ticking");
+        Ticking::window = SDL_GetWindowID(windows.sdl_window(*runtime.find("Ticking")));
+        // Only the key waits: not the window's own events from being shown.
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        loop.run();
+        const std::vector<std::string> expected { "tick", "key", "tick" };
+        EXPECT_EQ(Ticking::happened, expected) << "interval " << c.interval << " ms, ticks lasting " << c.busy_ms
+                                               << " ms";
+    }
 }
 
 } // namespace

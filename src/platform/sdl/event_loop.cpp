@@ -34,10 +34,14 @@ void SdlEventLoop::run()
         const int timeout = wait_timeout(m_runtime.next_deadline(), m_clock.micros());
         if (timeout == 0) {
             m_runtime.deliver_due_timers();
-            // Input waiting meanwhile still gets its turn between ticks.
-            SDL_Event ev;
-            if (SDL_PollEvent(&ev))
-                handle(ev);
+            // Input waiting meanwhile still gets its turn between ticks. When
+            // the next tick is not due yet, the wait below gives it that turn
+            // without a second look at the display on every tick.
+            if (wait_timeout(m_runtime.next_deadline(), m_clock.micros()) == 0) {
+                SDL_Event ev;
+                if (SDL_PollEvent(&ev))
+                    handle(ev);
+            }
             continue;
         }
         SDL_Event ev;

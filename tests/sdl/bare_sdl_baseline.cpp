@@ -1,0 +1,164 @@
+// bare_sdl_baseline: the least a plain SDL2 program does for each job that
+// sdl_bench times in the game, so that the game's figures have something to
+// stand beside. sdl_bench starts it; by hand:
+//   bare_sdl_baseline first-frame NS   one window, one software-rendered frame;
+//                                      prints ms since NS (steady clock)
+//   bare_sdl_baseline cpu              a window and a loop waiting on the hub's
+//                                      26 ms and 111 ms deadlines; prints
+//                                      "ready" after its frame, and the
+//                                      deadlines met once SIGTERM ends it
+//   bare_sdl_baseline lateness MS N    a window and one deadline every MS;
+//                                      prints median, 99th percentile and
+//                                      worst lateness in ms, and N
+// It links and starts the same libraries as the game (SDL2, SDL2_image,
+// SDL2_ttf, FluidSynth) and waits for time the way the game's loop does:
+// SDL_WaitEventTimeout in whole milliseconds, rounded up.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::int64_t steady_ns()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// SDL, its two helpers and a FluidSynth object, started as the game starts
+// them, and one window with one frame on it.
+class BareWindow {
+public:
+    BareWindow(int width, int height, bool borderless)
+    {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "bare_sdl_baseline: %s\n", SDL_GetError());
+            std::exit(1);
+        }
+        TTF_Init();
+        // Only to have FluidSynth's library started as the game has it.
+        m_settings = new_fluid_settings();
+        const Uint32 flags = borderless ? SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR : 0;
+        m_window = SDL_CreateWindow("Bare SDL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        m_renderer = m_window ? SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+        if (!m_renderer) {
+            std::fprintf(stderr, "bare_sdl_baseline: %s\n", SDL_GetError());
+            std::exit(1);
+        }
+        SDL_SetRenderDrawColor(m_renderer, 0xC0, 0xC0, 0xC0, 0xFF);
+        SDL_RenderClear(m_renderer);
+        SDL_RenderPresent(m_renderer);
+    }
+    ~BareWindow()
+    {
+        SDL_DestroyRenderer(m_renderer);
+        SDL_DestroyWindow(m_window);
+        delete_fluid_settings(m_settings);
+        TTF_Quit();
+        IMG_Quit();
+        SDL_Quit();
+    }
+    BareWindow(const BareWindow&) = delete;
+    BareWindow& operator=(const BareWindow&) = delete;
+
+private:
+    SDL_Window* m_window { nullptr };
+    SDL_Renderer* m_renderer { nullptr };
+    fluid_settings_t* m_settings { nullptr };
+};
+
+bool g_quit = false;
+
+// Waits for input until the deadline (µs on the steady clock), as the game's
+// loop does: whole milliseconds, rounded up, so never before it. A quit
+// (SIGTERM) ends the wait.
+void wait_until(std::int64_t deadline_us)
+{
+    while (!g_quit) {
+        const std::int64_t left = deadline_us - steady_ns() / 1000;
+        if (left <= 0)
+            return;
+        SDL_Event ev;
+        if (SDL_WaitEventTimeout(&ev, int((left + 999) / 1000)) && ev.type == SDL_QUIT)
+            g_quit = true;
+    }
+}
+
+int first_frame(std::int64_t started_ns)
+{
+    // The size of the game's first window.
+    BareWindow window(413, 267, true);
+    std::printf("%.2f\n", double(steady_ns() - started_ns) / 1e6);
+    return 0;
+}
+
+int cpu()
+{
+    // The size of the hub's window.
+    BareWindow window(242, 373, false);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    const std::int64_t start_us = steady_ns() / 1000;
+    std::int64_t fast = start_us + 26'000, slow = start_us + 111'000;
+    int met = 0;
+    while (!g_quit) {
+        const std::int64_t next = std::min(fast, slow);
+        wait_until(next);
+        if (g_quit)
+            break;
+        ++met;
+        if (next == fast)
+            fast += 26'000;
+        else
+            slow += 111'000;
+    }
+    std::printf("%d\n", met);
+    return 0;
+}
+
+int lateness(int interval_ms, int count)
+{
+    // The size of the game's timing window in sdl_bench.
+    BareWindow window(800, 600, true);
+    std::vector<double> late_ms;
+    late_ms.reserve(std::size_t(count));
+    // Deadlines on whole milliseconds, a full interval apart, as the game's.
+    std::int64_t due_ms = steady_ns() / 1'000'000 + interval_ms;
+    while (int(late_ms.size()) < count) {
+        wait_until(due_ms * 1000);
+        late_ms.push_back(double(steady_ns() / 1000 - due_ms * 1000) / 1000.0);
+        due_ms += interval_ms;
+    }
+    std::sort(late_ms.begin(), late_ms.end());
+    const auto at = [&](double q) { return late_ms[std::size_t(q * double(late_ms.size() - 1))]; };
+    std::printf("%.3f %.3f %.3f %zu\n", at(0.5), at(0.99), late_ms.back(), late_ms.size());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc >= 2 ? argv[1] : "";
+    if (mode == "first-frame" && argc >= 3)
+        return first_frame(std::atoll(argv[2]));
+    if (mode == "cpu")
+        return cpu();
+    if (mode == "lateness" && argc >= 4)
+        return lateness(std::atoi(argv[2]), std::atoi(argv[3]));
+    std::fprintf(stderr, "usage: bare_sdl_baseline first-frame NS | cpu | lateness MS COUNT\n");
+    return 2;
+}
