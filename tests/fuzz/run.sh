@@ -107,7 +107,11 @@ esac
 
 echo "fuzzing $target for $seconds s from $(ls "$seeds" | wc -l) seeds"
 status=0
+# SDL_image, libpng, libjpeg and SDL's WAV reader are not instrumented: to
+# the fuzzer every well-formed file looks alike. So the seeds stay in the
+# corpus whole, and every input is as likely to be crossed with another.
 "$program" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 "${max_len[@]}" \
+    -keep_seed=1 -cross_over_uniform_dist=1 \
     -artifact_prefix="$build_dir/crashes/$target/" "$build_dir/corpus/$target" "$seeds" || status=$?
 if [ $status -ne 0 ]; then
     echo "run.sh: $target found a fault; replay it with: $program $build_dir/crashes/$target/FILE" >&2
