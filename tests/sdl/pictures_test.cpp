@@ -340,6 +340,10 @@ TEST(DecodePicture, FilesTheFuzzerFoundAreRefusedAtOnce)
         // A cursor image of no height, which SDL_image reads as a picture of
         // no pixels, its hot spot outside it.
         { "cursor_of_no_height.cur", "no pixels" },
+        // An icon whose image runs past the end of the file, its bitmap's
+        // height damaged: SDL_image's icon reader, handed the whole file,
+        // asked for 531 GB.
+        { "icon_past_the_end_claiming_531gb.ico", "damaged" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

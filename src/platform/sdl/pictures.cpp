@@ -260,6 +260,11 @@ std::optional<Picture> decode_picture(std::span<const unsigned char> bytes, int 
             picture.hot_x = dir->cursor ? std::min(e.hot_x, picture.surface->w - 1) : picture.surface->w / 2;
             picture.hot_y = dir->cursor ? std::min(e.hot_y, picture.surface->h - 1) : picture.surface->h / 2;
         }
+    } else if (bytes.size() >= 4 && u16(bytes, 0) == 0 && (u16(bytes, 2) == 1 || u16(bytes, 2) == 2)) {
+        // An icon whose directory does not hold together; SDL_image's own
+        // reader would trust whatever it says.
+        error = "the icon or cursor file is damaged";
+        return std::nullopt;
     } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "GIF8", 4) == 0) {
         std::string gif_error;
         picture.surface = decode_gif(bytes, gif_error);
