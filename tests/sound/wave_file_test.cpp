@@ -50,16 +50,19 @@ private:
 } // namespace
 
 // Found by the fuzzer (tests/fuzz): a data chunk that claims 4 GB in a file
-// of a few kilobytes. It plays what it holds, and SDL never makes room for
-// more than the file.
+// of a few kilobytes, with its RIFF header and without. Each plays what it
+// holds, and SDL never makes room for more than the file.
 TEST(WaveFile, AChunkLongerThanTheFilePlaysWhatItHolds)
 {
-    const auto bytes = fixture("data_chunk_claims_4gb.wav");
-    ASSERT_FALSE(bytes.empty());
-    LargestSdlAllocation largest;
-    Wave wave;
-    std::string error;
-    EXPECT_TRUE(decode_wave(bytes, wave, error)) << error;
-    EXPECT_GT(wave.frames(), 0u);
-    EXPECT_LE(largest.bytes(), 4 * bytes.size());
+    for (const char* file : { "data_chunk_claims_4gb.wav", "data_chunk_claims_4gb_no_riff_header.wav" }) {
+        SCOPED_TRACE(file);
+        const auto bytes = fixture(file);
+        ASSERT_FALSE(bytes.empty());
+        LargestSdlAllocation largest;
+        Wave wave;
+        std::string error;
+        EXPECT_TRUE(decode_wave(bytes, wave, error)) << error;
+        EXPECT_GT(wave.frames(), 0u);
+        EXPECT_LE(largest.bytes(), 4 * bytes.size());
+    }
 }

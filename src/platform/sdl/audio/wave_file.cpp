@@ -48,9 +48,11 @@ float to_float(SDL_AudioFormat format, const Uint8* p)
 // fits.
 std::optional<std::vector<std::uint8_t>> with_chunks_cut_to_the_file(std::span<const std::uint8_t> bytes)
 {
-    constexpr std::size_t kRiffHeader = 12;
     constexpr std::size_t kChunkHeader = 8;
-    for (std::size_t at = kRiffHeader; at < bytes.size() && bytes.size() - at >= kChunkHeader;) {
+    // SDL also reads a file whose RIFF header is missing, its chunks right
+    // after "WAVE".
+    const bool headless = bytes.size() >= 4 && std::memcmp(bytes.data(), "WAVE", 4) == 0;
+    for (std::size_t at = headless ? 4 : 12; at < bytes.size() && bytes.size() - at >= kChunkHeader;) {
         const std::size_t left = bytes.size() - at - kChunkHeader;
         const std::uint32_t length = SDL_SwapLE32(read_sample<Uint32>(bytes.data() + at + 4));
         if (length > left) {
