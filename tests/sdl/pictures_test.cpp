@@ -316,6 +316,45 @@ TEST(DecodePicture, HugeClaimsAreRefused)
     }
 }
 
+// Files the fuzzer (tests/fuzz) found, kept as it found them. Each is
+// refused at once, with a reason.
+TEST(DecodePicture, FilesTheFuzzerFoundAreRefusedAtOnce)
+{
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        // A chunk that claims 2 GB: SDL_image's PNG reader went on reading
+        // past the end of the file for minutes.
+        { "png_chunk_past_the_end.png", "cut short" },
+        { "icon_png_chunk_past_the_end.ico", "cut short" },
+        // SDL_image's SVG reader leaks on it, and the game has no SVG pictures.
+        { "svg_picture.svg", "not a BMP, GIF, JPEG, PNG, icon or cursor picture" },
+        // A damaged JPEG with "<svg" inside, which SDL_image took for an SVG:
+        // it is refused as the JPEG it says it is.
+        { "jpeg_holding_svg.jpg", "JPEG" },
+        // A frame header of 111 x 16445 pixels after bytes that are no
+        // marker: libjpeg passes over them, and so must the size check.
+        { "jpeg_frame_after_stray_bytes.jpg", "claims 111 x 16445" },
+        // A cursor image of no height, which SDL_image reads as a picture of
+        // no pixels, its hot spot outside it.
+        { "cursor_of_no_height.cur", "no pixels" },
+        // An icon whose image runs past the end of the file, its bitmap's
+        // height damaged: SDL_image's icon reader, handed the whole file,
+        // asked for 531 GB.
+        { "icon_past_the_end_claiming_531gb.ico", "damaged" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto bytes = read_file(std::string(VALDRIN_SOURCE_DIR) + "/tests/sdl/fixtures/" + c.file);
+        ASSERT_TRUE(bytes);
+        std::string error;
+        EXPECT_FALSE(decode_picture(*bytes, 0, 0, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
 // Under a picture's name: a folder, a pipe that nobody writes, a device
 // that never ends. Each is refused at once with a reason, and no file at
 // all is simply not there.

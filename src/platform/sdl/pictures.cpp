@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <iostream>
 #include <iterator>
 #include <tuple>
@@ -55,50 +56,127 @@ std::uint32_t big32(std::span<const unsigned char> b, std::size_t at)
         | std::uint32_t(b[at + 3]);
 }
 
+// A JPEG's size, from its frame header, found as libjpeg finds it: bytes
+// between markers are passed over, as are fill bytes (FF FF) and stuffed
+// zeros (FF 00); the frame header comes before the first scan. Nothing when
+// there is none.
+std::optional<std::pair<long long, long long>> jpeg_frame_size(std::span<const unsigned char> b)
+{
+    for (std::size_t at = 2; at < b.size();) {
+        if (b[at++] != 0xFF)
+            continue;
+        while (at < b.size() && b[at] == 0xFF)
+            ++at;
+        if (at == b.size())
+            break;
+        const int marker = b[at++];
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+            continue;  // no length follows
+        if (marker == 0xD9 || marker == 0xDA || b.size() - at < 2)
+            break;  // the end of the image, or its first scan
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame && b.size() - at < 7)
+            break;
+        if (frame)
+            return std::pair<long long, long long>((b[at + 5] << 8) | b[at + 6], (b[at + 3] << 8) | b[at + 4]);
+        at += std::size_t((b[at] << 8) | b[at + 1]);
+    }
+    return std::nullopt;
+}
+
 // The size in pixels that a BMP, JPEG, PNG or icon image header claims,
-// where it says one; (0, 0) when it does not.
-std::pair<long long, long long> claimed_size(std::span<const unsigned char> b)
+// where it says one; (0, 0) when it does not, nothing for a JPEG without a
+// frame header.
+std::optional<std::pair<long long, long long>> claimed_size(std::span<const unsigned char> b)
 {
     const auto i32 = [&](std::size_t at) { return static_cast<long long>(static_cast<std::int32_t>(u32(b, at))); };
     if (b.size() >= 26 && b[0] == 'B' && b[1] == 'M')
-        return { std::llabs(i32(18)), std::llabs(i32(22)) };
+        return std::pair { std::llabs(i32(18)), std::llabs(i32(22)) };
     if (b.size() >= 24 && std::equal(std::begin(kPngSignature), std::end(kPngSignature), b.begin()))
-        return { big32(b, 16), big32(b, 20) };
+        return std::pair<long long, long long> { big32(b, 16), big32(b, 20) };
     if (b.size() >= 12 && u32(b, 0) >= 12 && u32(b, 0) <= 124)  // an icon's own bitmap header
-        return { std::llabs(i32(4)), std::llabs(i32(8)) / 2 };
-    if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
-        // JPEG: walk the markers to the frame header.
-        for (std::size_t at = 2; at + 9 <= b.size();) {
-            if (b[at] != 0xFF)
-                break;
-            const int marker = b[at + 1];
-            if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
-                return { (b[at + 7] << 8) | b[at + 8], (b[at + 5] << 8) | b[at + 6] };
-            at += 2 + std::size_t((b[at + 2] << 8) | b[at + 3]);
-        }
-    }
-    return { 0, 0 };
+        return std::pair { std::llabs(i32(4)), std::llabs(i32(8)) / 2 };
+    if (b.size() >= 2 && b[0] == 0xFF && b[1] == 0xD8)
+        return jpeg_frame_size(b);
+    return std::pair<long long, long long> { 0, 0 };
 }
 
 // A damaged header can claim a picture of gigabytes; SDL_image would try to
-// make room for it.
+// make room for it. A JPEG whose frame header is not found could claim
+// anything.
 bool claims_too_much(std::span<const unsigned char> bytes)
 {
-    const auto [w, h] = claimed_size(bytes);
+    const auto size = claimed_size(bytes);
+    if (!size) {
+        SDL_SetError("the JPEG picture has no frame header");
+        return true;
+    }
+    const auto [w, h] = *size;
     if (w <= kLargestPictureSide && h <= kLargestPictureSide)
         return false;
     SDL_SetError("the picture claims %lld x %lld pixels, more than any of the game's", w, h);
     return true;
 }
 
-SurfacePtr decode_with_sdl_image(std::span<const unsigned char> bytes, const char* type)
+// SDL_image's PNG reader takes a read that comes up short for a whole one:
+// a chunk that claims more bytes than the file holds has libpng read the
+// same stale bytes over and over, for minutes. Every chunk up to the last
+// must lie within the file.
+bool png_chunks_fit(std::span<const unsigned char> b)
+{
+    for (std::size_t at = std::size(kPngSignature); b.size() - at >= 12;) {
+        const std::uint32_t length = big32(b, at);
+        if (length > b.size() - at - 12)
+            return false;
+        if (std::memcmp(b.data() + at + 4, "IEND", 4) == 0)
+            return true;
+        at += 12 + std::size_t(length);
+    }
+    return false;
+}
+
+using SdlImageReader = SDL_Surface* (*)(SDL_RWops*);
+
+// The reader for the kinds of picture the game has, besides its GIFs.
+// SDL_image on its own would try a dozen more on any bytes (SVG and XCF
+// among them, with their own faults); none of them is a picture of the game.
+SdlImageReader sdl_image_reader(std::span<const unsigned char> b)
+{
+    const auto starts = [&](std::initializer_list<unsigned char> magic) {
+        return b.size() >= magic.size() && std::equal(magic.begin(), magic.end(), b.begin());
+    };
+    if (starts({ 'B', 'M' }))
+        return IMG_LoadBMP_RW;
+    if (starts({ 0xFF, 0xD8, 0xFF }))
+        return IMG_LoadJPG_RW;
+    if (b.size() >= std::size(kPngSignature) && std::equal(std::begin(kPngSignature), std::end(kPngSignature), b.begin()))
+        return IMG_LoadPNG_RW;
+    if (starts({ 0, 0, 1, 0 }))
+        return IMG_LoadICO_RW;
+    if (starts({ 0, 0, 2, 0 }))
+        return IMG_LoadCUR_RW;
+    return nullptr;
+}
+
+SurfacePtr decode_with_sdl_image(std::span<const unsigned char> bytes)
 {
     if (claims_too_much(bytes))
         return nullptr;
+    const SdlImageReader reader = sdl_image_reader(bytes);
+    if (!reader) {
+        SDL_SetError("not a BMP, GIF, JPEG, PNG, icon or cursor picture");
+        return nullptr;
+    }
+    if (reader == IMG_LoadPNG_RW && !png_chunks_fit(bytes)) {
+        SDL_SetError("the PNG picture is cut short");
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw)
         return nullptr;
-    return to_argb(IMG_LoadTyped_RW(rw, 1, type));
+    SurfacePtr decoded = to_argb(reader(rw));
+    SDL_RWclose(rw);
+    return decoded;
 }
 
 } // namespace
@@ -163,7 +241,7 @@ std::optional<Picture> decode_picture(std::span<const unsigned char> bytes, int 
         if (claims_too_much(data)) {
             // picture.surface stays empty: the error below says why
         } else if (e.png) {
-            picture.surface = decode_with_sdl_image(data, "PNG");
+            picture.surface = decode_with_sdl_image(data);
         } else {
             // A file with just this image, which SDL_image reads as it should.
             std::vector<unsigned char> single;
@@ -176,12 +254,17 @@ std::optional<Picture> decode_picture(std::span<const unsigned char> bytes, int 
             put32(single, std::uint32_t(data.size()));
             put32(single, 22);
             single.insert(single.end(), data.begin(), data.end());
-            picture.surface = decode_with_sdl_image(single, dir->cursor ? "CUR" : "ICO");
+            picture.surface = decode_with_sdl_image(single);
         }
         if (picture.surface) {
             picture.hot_x = dir->cursor ? std::min(e.hot_x, picture.surface->w - 1) : picture.surface->w / 2;
             picture.hot_y = dir->cursor ? std::min(e.hot_y, picture.surface->h - 1) : picture.surface->h / 2;
         }
+    } else if (bytes.size() >= 4 && u16(bytes, 0) == 0 && (u16(bytes, 2) == 1 || u16(bytes, 2) == 2)) {
+        // An icon whose directory does not hold together; SDL_image's own
+        // reader would trust whatever it says.
+        error = "the icon or cursor file is damaged";
+        return std::nullopt;
     } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "GIF8", 4) == 0) {
         std::string gif_error;
         picture.surface = decode_gif(bytes, gif_error);
@@ -192,11 +275,15 @@ std::optional<Picture> decode_picture(std::span<const unsigned char> bytes, int 
         picture.hot_x = picture.surface->w / 2;
         picture.hot_y = picture.surface->h / 2;
     } else {
-        picture.surface = decode_with_sdl_image(bytes, nullptr);
+        picture.surface = decode_with_sdl_image(bytes);
         if (picture.surface) {
             picture.hot_x = picture.surface->w / 2;
             picture.hot_y = picture.surface->h / 2;
         }
+    }
+    if (picture.surface && (picture.surface->w == 0 || picture.surface->h == 0)) {
+        error = "the picture has no pixels";
+        return std::nullopt;
     }
     if (!picture.surface) {
         const char* why = SDL_GetError();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace valdrin::sdl {
 
@@ -40,6 +41,31 @@ float to_float(SDL_AudioFormat format, const Uint8* p)
     }
 }
 
+// SDL makes room for the whole of a chunk as its header claims it, before
+// it reads a byte: one damaged length asks for gigabytes. A chunk that runs
+// past the end of the file is cut to what the file holds, so that a file cut
+// short plays as far as it goes, as it did before. Nothing when every chunk
+// fits.
+std::optional<std::vector<std::uint8_t>> with_chunks_cut_to_the_file(std::span<const std::uint8_t> bytes)
+{
+    constexpr std::size_t kChunkHeader = 8;
+    // SDL also reads a file whose RIFF header is missing, its chunks right
+    // after "WAVE".
+    const bool headless = bytes.size() >= 4 && std::memcmp(bytes.data(), "WAVE", 4) == 0;
+    for (std::size_t at = headless ? 4 : 12; at < bytes.size() && bytes.size() - at >= kChunkHeader;) {
+        const std::size_t left = bytes.size() - at - kChunkHeader;
+        const std::uint32_t length = SDL_SwapLE32(read_sample<Uint32>(bytes.data() + at + 4));
+        if (length > left) {
+            std::vector<std::uint8_t> cut(bytes.begin(), bytes.end());
+            const Uint32 fits = SDL_SwapLE32(Uint32(left));
+            std::memcpy(cut.data() + at + 4, &fits, sizeof fits);
+            return cut;
+        }
+        at += kChunkHeader + length + (length & 1);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 bool decode_wave(std::span<const std::uint8_t> bytes, Wave& wave, std::string& error)
@@ -49,6 +75,9 @@ bool decode_wave(std::span<const std::uint8_t> bytes, Wave& wave, std::string& e
         error = "too large";
         return false;
     }
+    const auto cut = with_chunks_cut_to_the_file(bytes);
+    if (cut)
+        bytes = *cut;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) {
         error = SDL_GetError();

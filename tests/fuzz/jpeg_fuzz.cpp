@@ -1,0 +1,8 @@
+// JPEG pictures: our walk of the markers to the size the frame claims, then
+// SDL_image.
+#include "fuzz_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
+{
+    return valdrin::fuzz::fuzz_picture_file({ data, size }, "\xFF\xD8");
+}
