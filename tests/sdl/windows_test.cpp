@@ -36,6 +36,13 @@ public:
 
 const auto* const kEnvironment = testing::AddGlobalTestEnvironment(new SdlEnvironment);
 
+// These tests look at windows and input; what the players play is not theirs.
+struct NoSound final : AudioDevice {
+    SoundId open(const std::string&, std::string_view) override { return 0; }
+    void play(SoundId) override { }
+    void close(SoundId) override { }
+};
+
 class Windows : public testing::Test {
 protected:
     const std::string assets = std::string(VALDRIN_SOURCE_DIR) + "/assets";
@@ -43,11 +50,7 @@ protected:
     FontBook fonts { 1.0f };
     SdlWindows windows { pictures, fonts };
     SteadyClock clock;
-    struct NoSound final : AudioDevice {
-        SoundId open(const std::string&, std::string_view) override { return 0; }
-        void play(SoundId) override { }
-        void close(SoundId) override { }
-    } audio;
+    NoSound audio;
     Runtime runtime { sdl_test::test_catalog(), Platform { clock, windows, audio } };
     SdlEventLoop loop { runtime, windows, clock };
 
@@ -599,11 +602,7 @@ TEST(EventLoop, AKeyPressedDuringATickIsPlayedBeforeTheNextTick)
         FontBook fonts { 1.0f };
         SdlWindows windows { pictures, fonts };
         SteadyClock clock;
-        struct NoSound final : AudioDevice {
-            SoundId open(const std::string&, std::string_view) override { return 0; }
-            void play(SoundId) override { }
-            void close(SoundId) override { }
-        } audio;
+        NoSound audio;
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         Runtime runtime { Ticking::catalog(c.interval), Platform { clock, windows, audio } };
         SdlEventLoop loop { runtime, windows, clock };
