@@ -43,16 +43,28 @@ struct NoSound final : AudioDevice {
     void close(SoundId) override { }
 };
 
-class Windows : public testing::Test {
-protected:
+// The game's SDL side on the steady clock, for a catalogue of test screens.
+struct SdlGame {
+    explicit SdlGame(const ScreenCatalog& catalog)
+        : runtime { catalog, Platform { clock, windows, audio } }
+    {
+    }
     const std::string assets = std::string(VALDRIN_SOURCE_DIR) + "/assets";
     PictureStore pictures { { assets + "/pictures" }, { assets + "/files" } };
     FontBook fonts { 1.0f };
     SdlWindows windows { pictures, fonts };
     SteadyClock clock;
     NoSound audio;
-    Runtime runtime { sdl_test::test_catalog(), Platform { clock, windows, audio } };
+    Runtime runtime;
     SdlEventLoop loop { runtime, windows, clock };
+};
+
+class Windows : public testing::Test, protected SdlGame {
+protected:
+    Windows()
+        : SdlGame(sdl_test::test_catalog())
+    {
+    }
 
     void SetUp() override { SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); }
 
@@ -597,21 +609,14 @@ TEST(EventLoop, AKeyPressedDuringATickIsPlayedBeforeTheNextTick)
     for (const Case c : { Case { 40, 0 }, Case { 1, 5 } }) {
         Ticking::happened.clear();
         Ticking::busy_ms = c.busy_ms;
-        const std::string assets = std::string(VALDRIN_SOURCE_DIR) + "/assets";
-        PictureStore pictures { { assets + "/pictures" }, { assets + "/files" } };
-        FontBook fonts { 1.0f };
-        SdlWindows windows { pictures, fonts };
-        SteadyClock clock;
-        NoSound audio;
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        Runtime runtime { Ticking::catalog(c.interval), Platform { clock, windows, audio } };
-        SdlEventLoop loop { runtime, windows, clock };
-        runtime.start("Ticking");
-        Ticking::window = SDL_GetWindowID(windows.sdl_window(*runtime.find("Ticking")));
+        SdlGame game { Ticking::catalog(c.interval) };
+        game.runtime.start("Ticking");
+        Ticking::window = SDL_GetWindowID(game.windows.sdl_window(*game.runtime.find("Ticking")));
         // Only the key waits: not the window's own events from being shown.
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        loop.run();
+        game.loop.run();
         const std::vector<std::string> expected { "tick", "key", "tick" };
         EXPECT_EQ(Ticking::happened, expected) << "interval " << c.interval << " ms, ticks lasting " << c.busy_ms
                                                << " ms";
