@@ -180,17 +180,17 @@ int x_of(Canvas& canvas, const TextBoxView& v, std::size_t pos)
 // Scrolls as classic boxes do: a caret that leaves the box on the left
 // brings a quarter of the box into view before it, one that leaves it on the
 // right stands at three quarters of it.
-std::size_t scroll_text_box(Canvas& canvas, const Widget& w, std::size_t first_shown)
+TextBoxView scroll_text_box(Canvas& canvas, const Widget& w, std::size_t first_shown)
 {
     TextBoxView v = text_box_view(canvas, w, first_shown);
     if (!v.font)
-        return 0;
+        return v;
     const std::size_t caret = text_box::char_start(v.text, w.caret);
     if (caret < v.first)
-        return fit_before(canvas, v, caret, v.room / 4);
+        return text_box_view(canvas, w, fit_before(canvas, v, caret, v.room / 4));
     if (caret - v.first > v.reach || x_of(canvas, v, caret) - v.x > v.room)
-        return fit_before(canvas, v, caret, v.room * 3 / 4);
-    return v.first;
+        return text_box_view(canvas, w, fit_before(canvas, v, caret, v.room * 3 / 4));
+    return v;
 }
 
 void draw_text_box(Canvas& canvas, const Widget& w, bool focused, std::size_t& first_shown)
@@ -202,8 +202,8 @@ void draw_text_box(Canvas& canvas, const Widget& w, bool focused, std::size_t& f
     canvas.bevel(shrink(r, u), sys(kDarkShadow), sys(kLight), u);
     const SDL_Rect inner = shrink(r, 2 * u);
     canvas.fill(inner, sys(kWindow));
-    first_shown = scroll_text_box(canvas, w, first_shown);
-    const TextBoxView v = text_box_view(canvas, w, first_shown);
+    const TextBoxView v = scroll_text_box(canvas, w, first_shown);
+    first_shown = v.font ? v.first : 0;
     if (!v.font)
         return;
     const auto shown = [&](std::size_t pos) { return std::clamp(text_box::char_start(v.text, pos), v.first, v.last); };
