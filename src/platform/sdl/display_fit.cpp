@@ -41,9 +41,7 @@ const WindowExtent& tightest(const std::vector<WindowExtent>& windows, int width
 // window fits, or nothing when they do not fit even at 1.
 std::optional<float> largest_fit(const std::vector<WindowExtent>& windows, int width, int height, int steps_per_unit)
 {
-    double best = kLargestScale;
-    for (const WindowExtent& w : windows)
-        best = std::min(best, room(w, width, height));
+    const double best = std::min(double(kLargestScale), room(tightest(windows, width, height), width, height));
     // The rounding of the window sizes may take a step off the estimate.
     for (int step = int(std::floor(best * steps_per_unit + 1e-6)); step >= steps_per_unit; --step) {
         const float scale = float(step) / float(steps_per_unit);
