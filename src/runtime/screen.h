@@ -60,6 +60,17 @@ public:
     void set_tab_page(int page) { m_tab_page = page; m_dirty = true; }
     bool on_shown_page(const Widget& w) const { return w.props.tab_page < 0 || w.props.tab_page == m_tab_page; }
 
+    // The button held down with the pointer over it ("" for none): the
+    // player sees it pressed, though no handler knows of it yet.
+    const std::string& pressed() const { return m_pressed; }
+    void set_pressed(std::string_view widget)
+    {
+        if (m_pressed != widget) {
+            m_pressed = widget;
+            m_dirty = true;
+        }
+    }
+
     bool dirty() const { return m_dirty; }
     void set_dirty(bool dirty) { m_dirty = dirty; }
 
@@ -76,6 +87,7 @@ private:
     std::string m_mouse_icon_file {};
     int m_focus { -1 };
     int m_tab_page { 0 };
+    std::string m_pressed {};
     bool m_dirty { true };
 };
 

@@ -75,6 +75,7 @@ struct Widget {
     std::size_t caret { 0 };             // TextBox: byte offset of the caret in `text`
     std::size_t anchor { 0 };            // TextBox: the selection's other end; the caret's own when none
     std::uint64_t text_edits { 0 };      // TextBox: how often `text` changed, so that windows need not compare it
+    std::size_t first_shown { 0 };       // TextBox: byte offset of the first character in view (its scroll)
 
     bool counting() const { return next_tick.has_value(); }
     bool takes_focus() const
