@@ -1,6 +1,7 @@
 // valdrin: the game in real windows.
 #include "platform/sdl/display_fit.h"
 #include "platform/sdl/sdl_game.h"
+#include "screens/assets.h"
 #include "screens/screens.h"
 
 #include <charconv>
@@ -38,6 +39,7 @@ std::optional<float> parse_scale(std::string_view text)
 int main(int argc, char** argv)
 {
     valdrin::sdl::GameOptions options;
+    options.icon = valdrin::screens::pictures::kWindowIcon;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {

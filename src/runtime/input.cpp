@@ -1,4 +1,5 @@
-// The player's input: clicks and pointer movement on widgets, the close
+// The player's input: what the pointer going down, up and moving means
+// (clicks, the pressed look of a button, selecting in a text box), the close
 // button, the keyboard focus and the editing keys of a text box.
 #include "runtime.h"
 #include "text_box.h"
@@ -44,6 +45,118 @@ void Runtime::mouse_move_at(std::string_view screen_name, Twips x, Twips y)
     });
 }
 
+void Runtime::release_pointer()
+{
+    if (!m_press)
+        return;
+    if (Screen* s = find(m_press->window))
+        s->set_pressed("");
+    m_press.reset();
+}
+
+void Runtime::pointer_down(std::string_view window, Twips x, Twips y, KeyMods mods, int clicks)
+{
+    if (m_ended || busy() || in_modal())
+        return;
+    Screen* s = find(window);
+    if (!s || !s->visible())
+        return;
+    const Widget* w = s->widget_at(x, y);
+    if (!w || !w->props.enabled)
+        return;
+    // A tab strip changes its page as the button goes down on a tab.
+    if (w->kind == WidgetKind::TabStrip)
+        return click_at(window, x, y);
+    if (w->takes_focus())
+        set_focus(window, w->name);
+    if (w->kind == WidgetKind::TextBox) {
+        const TextPointer how = clicks == 2 ? TextPointer::DoubleClick
+            : held(mods, KeyMods::Shift)     ? TextPointer::Drag
+                                             : TextPointer::Press;
+        point_text_box(window, w->name, m_platform.windows.text_offset_at(*s, *w, x), how);
+    } else if (w->kind != WidgetKind::CommandButton && w->kind != WidgetKind::Image) {
+        return;
+    }
+    m_press = Press { std::string(window), w->name };
+    if (w->kind == WidgetKind::CommandButton) {
+        s->set_pressed(w->name);
+        redraw_changed();
+    }
+}
+
+void Runtime::pointer_up(std::string_view window, Twips x, Twips y)
+{
+    if (!m_press)
+        return;
+    const Press press = *m_press;
+    release_pointer();
+    redraw_changed();
+    if (press.window != window)
+        return;
+    const Screen* s = find(window);
+    const Widget* w = s ? s->widget_at(x, y) : nullptr;
+    // A click is a press and a release over the same widget.
+    if (w && w->name == press.widget)
+        click_at(window, x, y);
+}
+
+void Runtime::pointer_move(std::string_view window, Twips x, Twips y)
+{
+    if (m_ended || busy() || in_modal())
+        return;
+    Screen* s = find(window);
+    if (!s)
+        return;
+    if (m_press && m_press->window == window) {
+        const Widget* over = s->widget_at(x, y);
+        const Widget* pressed = s->find(m_press->widget);
+        if (pressed && pressed->kind == WidgetKind::CommandButton) {
+            s->set_pressed(over == pressed ? pressed->name : std::string());
+            redraw_changed();
+        }
+        // Dragging in a text box selects, past its ends too.
+        if (pressed && pressed->kind == WidgetKind::TextBox)
+            point_text_box(window, pressed->name, m_platform.windows.text_offset_at(*s, *pressed, x), TextPointer::Drag);
+    }
+    mouse_move_at(window, x, y);
+}
+
+void Runtime::key_down(std::string_view window, Key key, KeyMods mods, KeyRepeat repeat)
+{
+    if (m_box) {
+        if (repeat == KeyRepeat::No && (key == Key::Return || key == Key::Escape || key == Key::Space))
+            close_message_box();
+        return;
+    }
+    // Holding a key repeats editing, not clicks: a held space bar types
+    // spaces into a text box but clicks a button only once.
+    if (repeat == KeyRepeat::Yes) {
+        const Screen* s = find(window);
+        const bool in_text_box = s && s->focus() >= 0
+            && s->widgets()[std::size_t(s->focus())].kind == WidgetKind::TextBox;
+        if (key == Key::Return || key == Key::Escape || (key == Key::Space && !in_text_box))
+            return;
+    }
+    press_key(window, key, mods);
+}
+
+void Runtime::text_typed(std::string_view window, std::string_view text)
+{
+    // The space bar arrives as a key too, which also clicks buttons.
+    if (text != " ")
+        type_text(window, text);
+}
+
+void Runtime::close_requested(std::string_view window)
+{
+    if (window == kMessageBoxWindow)
+        return close_message_box();
+    if (in_modal())
+        return;
+    release_pointer();
+    close_window(window);
+}
+
 // The centre of a widget of a present screen; nothing while the screen is
 // absent. A name the screen does not have is a programming error.
 static std::optional<std::pair<Twips, Twips>> centre_of(
@@ -59,8 +172,10 @@ static std::optional<std::pair<Twips, Twips>> centre_of(
 
 void Runtime::click(std::string_view screen, std::string_view widget)
 {
-    if (const auto centre = centre_of(find(screen), screen, widget, "to click"))
-        click_at(screen, centre->first, centre->second);
+    if (const auto centre = centre_of(find(screen), screen, widget, "to click")) {
+        pointer_down(screen, centre->first, centre->second);
+        pointer_up(screen, centre->first, centre->second);
+    }
 }
 
 void Runtime::mouse_move(std::string_view screen, std::string_view widget)

@@ -12,6 +12,7 @@
 namespace valdrin {
 
 class Screen;
+struct Widget;
 
 // Time enters the game only through this clock; screens never read one.
 class Clock {
@@ -21,6 +22,7 @@ public:
 };
 
 enum class MsgBoxStyle { Plain = 0, Information = 64 };
+enum class BoxAnswer { Open, Closed };
 
 // Top-level windows, one per screen. The runtime owns the screens; the
 // windowing side reads them to draw and is told when something changed.
@@ -37,10 +39,18 @@ public:
     virtual void redraw(const Screen& screen) = 0;
     // The screen's MousePointer or MouseIcon changed.
     virtual void pointer_changed(const Screen& screen) = 0;
-    // Modal: returns when the player has closed the box. `owner` may be null.
-    virtual void message_box(const Screen* owner, std::string_view title, std::string_view prompt,
+    // A message box opens over `owner` (null: over the middle of the
+    // display). The platform shows it and returns at once; the player closes
+    // it later through the runtime's input. A platform whose player has
+    // already read and closed it (a test's) answers Closed.
+    virtual BoxAnswer open_message_box(const Screen* owner, std::string_view title, std::string_view prompt,
         MsgBoxStyle style)
         = 0;
+    // The box is closed: take it off the display.
+    virtual void close_message_box() = 0;
+    // The byte offset of a text box's text nearest to a point of its
+    // screen, as the box is drawn now.
+    virtual std::size_t text_offset_at(const Screen& screen, const Widget& box, Twips x) = 0;
     // Whether a cursor or icon file can be used as a pointer (LoadPicture).
     virtual bool pointer_file_usable(const std::string& file) = 0;
     // The desktop's clipboard as UTF-8 text, "" when it holds none; the

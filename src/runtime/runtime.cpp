@@ -120,8 +120,16 @@ const ScreenDefinition& Runtime::definition_of(std::string_view name) const
     return *definition;
 }
 
+void Runtime::require_no_box_open() const
+{
+    // The rest of a handler after its box belongs in the box's `after`.
+    if (m_box && busy())
+        throw ProgrammingError("a handler went on after opening a message box");
+}
+
 Screen& Runtime::touch(std::string_view name)
 {
+    require_no_box_open();
     if (Screen* s = find(name))
         return *s;
     create(definition_of(name));
@@ -175,6 +183,11 @@ void Runtime::dispatch(const std::function<void()>& body)
 {
     if (m_ended || busy() || in_modal())
         return;
+    run_event(body);
+}
+
+void Runtime::run_event(const std::function<void()>& body)
+{
     try {
         DepthGuard guard(m_handler_depth);
         body();
@@ -184,12 +197,15 @@ void Runtime::dispatch(const std::function<void()>& body)
     } catch (const RunTimeFault& fault) {
         std::cerr << "valdrin: run-time error: " << fault.what() << '\n';
         trace("fault", { { "message", fault.what() } });
-        {
-            DepthGuard modal(m_modal_depth);
-            m_platform.windows.message_box(nullptr, "Valdrin", std::string("Run-time error:\n") + fault.what(),
-                MsgBoxStyle::Plain);
+        // Whatever box the handler had open gives way to the fault's.
+        if (m_box) {
+            m_box.reset();
+            m_platform.windows.close_message_box();
         }
-        finish_program();
+        open_box(nullptr, "Valdrin", std::string("Run-time error:\n") + fault.what(), MsgBoxStyle::Plain,
+            [](Runtime& rt) { rt.finish_program(); });
+        if (!m_box)
+            finish_program();
         return;
     }
     after_event();
@@ -198,6 +214,9 @@ void Runtime::dispatch(const std::function<void()>& body)
 void Runtime::after_event()
 {
     redraw_changed();
+    // The game ends once the player has closed the box, not under it.
+    if (m_box)
+        return;
     if (std::ranges::none_of(m_screens, [](const auto& s) { return s->visible(); }))
         finish_program();
 }
@@ -232,6 +251,7 @@ void Runtime::show(std::string_view name)
 
 void Runtime::unload(std::string_view name)
 {
+    require_no_box_open();
     definition_of(name);
     Screen* s = find(name);
     if (!s)
@@ -255,12 +275,12 @@ void Runtime::set_pointer_from_file(std::string_view name, const std::string& fi
     m_platform.windows.pointer_changed(s);
 }
 
-void Runtime::msg_box(std::string_view prompt, MsgBoxStyle style, std::string_view title)
+void Runtime::msg_box(std::string_view prompt, MsgBoxStyle style, std::string_view title, AfterBox after)
 {
+    if (m_box)
+        throw ProgrammingError("a message box opened while another is open");
     trace("msgbox", { { "style", std::to_string(int(style)), Trace::Form::Literal }, { "title", std::string(title) },
                         { "prompt", std::string(prompt) } });
-    // Let the player see what the handler has changed so far behind the box.
-    redraw_changed();
     // The box stands over the screen whose handler opened it; should that
     // screen be gone or hidden, over the screen shown last.
     const Screen* owner = nullptr;
@@ -270,11 +290,51 @@ void Runtime::msg_box(std::string_view prompt, MsgBoxStyle style, std::string_vi
     for (auto it = m_screens.rbegin(); it != m_screens.rend() && !owner; ++it)
         if ((*it)->visible())
             owner = it->get();
-    {
-        DepthGuard modal(m_modal_depth);
-        m_platform.windows.message_box(owner, title, prompt, style);
+    open_box(owner, title, prompt, style, std::move(after));
+}
+
+void Runtime::open_box(const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style,
+    AfterBox after)
+{
+    // Let the player see what the handler has changed so far behind the box.
+    redraw_changed();
+    release_pointer();
+    m_box = OpenBox { std::move(after), m_handler_screens };
+    if (m_platform.windows.open_message_box(owner, title, prompt, style) == BoxAnswer::Closed) {
+        // Read and closed at once: the rest of the handler runs inside it.
+        OpenBox box = std::move(*m_box);
+        m_box.reset();
+        trace("msgbox-closed", {});
+        if (box.after)
+            box.after(*this);
     }
+}
+
+void Runtime::close_message_box()
+{
+    if (!m_box || m_ended)
+        return;
+    OpenBox box = std::move(*m_box);
+    m_box.reset();
+    m_platform.windows.close_message_box();
     trace("msgbox-closed", {});
+    run_event([&] {
+        m_handler_screens = std::move(box.handler_screens);
+        struct Forget {
+            std::vector<std::string>& screens;
+            ~Forget() { screens.clear(); }
+        } forget { m_handler_screens };
+        if (box.after)
+            box.after(*this);
+    });
+}
+
+void Runtime::quit_requested()
+{
+    // A box the player was reading closes first, as it would by its button.
+    close_message_box();
+    if (!m_ended)
+        run_event([&] { end_program(); });
 }
 
 // --- Timers -------------------------------------------------------------------
@@ -287,6 +347,9 @@ void Runtime::start_counting(Widget& timer)
 
 std::optional<Millis> Runtime::next_deadline() const
 {
+    // Under a message box no tick is delivered: only input can end the wait.
+    if (in_modal())
+        return std::nullopt;
     std::optional<Millis> best;
     for (const auto& s : m_screens)
         for (const int timer : s->timers())

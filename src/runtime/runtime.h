@@ -8,10 +8,13 @@
 // handler. Unload runs the Unload handler and destroys the screen with all
 // that was written to it.
 //
-// Events come from the platform (clicks, pointer movement, keys, the close
-// button) and from the timers, which the platform drives by calling
-// `deliver_due_timers()` at or after `next_deadline()`. A handler runs to its
-// end before the next event; while a message box is open nothing else runs.
+// Events come from the platform as plain input (the pointer going down, up
+// and moving over a window, keys, typed text, a close request) and from the
+// timers, which the platform drives by calling `deliver_due_timers()` at or
+// after `next_deadline()`. The runtime decides what the input means: a click
+// is a press and a release over the same enabled widget. A handler runs to
+// its end before the next event; while a message box is open nothing else
+// runs.
 #pragma once
 
 #include "catalog.h"
@@ -108,6 +111,15 @@ constexpr bool held(KeyMods mods, KeyMods key) { return (unsigned(mods) & unsign
 // a double-click selects the word.
 enum class TextPointer { Press, Drag, DoubleClick };
 
+enum class KeyRepeat { No, Yes };
+
+// The name under which input for the open message box arrives.
+inline constexpr std::string_view kMessageBoxWindow = "(message box)";
+
+// What runs when the player closes a message box: the rest of the handler
+// that opened it.
+using AfterBox = std::function<void(Runtime&)>;
+
 class Runtime {
 public:
     Runtime(const ScreenCatalog& catalog, Platform platform, Trace* trace = nullptr);
@@ -125,11 +137,32 @@ public:
     void unload(std::string_view screen);
     // LoadPicture(file) as the screen's MouseIcon, then MousePointer 99.
     void set_pointer_from_file(std::string_view screen, const std::string& file);
-    void msg_box(std::string_view prompt, MsgBoxStyle style, std::string_view title);
+    // A handler's last act: the box opens and the handler ends; `after` runs,
+    // as the rest of that handler, once the player has closed the box.
+    void msg_box(std::string_view prompt, MsgBoxStyle style, std::string_view title, AfterBox after = {});
     // Ends the game at once: no Unload handler runs.
     [[noreturn]] void end_program();
 
-    // --- Events from the platform -----------------------------------------
+    // --- Input from the platform -----------------------------------------------
+    // The left button and the pointer over a window's client area, in twips.
+    // `clicks` is 2 for the second press of a double-click.
+    void pointer_down(std::string_view window, Twips x, Twips y, KeyMods mods = KeyMods::None, int clicks = 1);
+    void pointer_up(std::string_view window, Twips x, Twips y);
+    void pointer_move(std::string_view window, Twips x, Twips y);
+    // A key went down in a window; a held key repeats.
+    void key_down(std::string_view window, Key key, KeyMods mods, KeyRepeat repeat = KeyRepeat::No);
+    // Text typed in a window (the space bar comes as a key).
+    void text_typed(std::string_view window, std::string_view text);
+    // The close box of a window, or the window manager asked it to close.
+    void close_requested(std::string_view window);
+    // The player asked the whole program to quit.
+    void quit_requested();
+
+    // The player closed the open message box.
+    void close_message_box();
+    bool message_box_open() const { return m_box.has_value(); }
+
+    // --- Events ---------------------------------------------------------------
     // Each runs the bound handler (if any) as one event, then redraws what
     // changed and ends the game when no screen is visible any more. Events
     // that arrive while a handler or message box is running are dropped.
@@ -161,7 +194,7 @@ public:
     ScreenState state(std::string_view screen) const;
     const Screen* find(std::string_view screen) const;
     Screen* find(std::string_view screen);
-    bool in_modal() const { return m_modal_depth > 0; }
+    bool in_modal() const { return m_box.has_value(); }
     bool busy() const { return m_handler_depth > 0; }
     Millis now() const { return m_platform.clock.now(); }
     Trace* trace() { return m_trace; }
@@ -175,6 +208,7 @@ private:
     // The screen, created if absent; a ProgrammingError for a name that is
     // no screen of the catalogue.
     Screen& touch(std::string_view screen);
+    void require_no_box_open() const;
     const ScreenDefinition& definition_of(std::string_view screen) const;
     void create(const ScreenDefinition& definition);
     void destroy(std::string_view screen);
@@ -182,6 +216,13 @@ private:
     // Runs `body` as one event, unless another event or a message box is
     // running; then redraws what changed.
     void dispatch(const std::function<void()>& body);
+    // Runs `body` as part of an event already under way (the rest of a
+    // handler after its message box), with the same handling of its end.
+    void run_event(const std::function<void()>& body);
+    // The box is open; `after` runs when it closes.
+    void open_box(const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style,
+        AfterBox after);
+    void release_pointer();
     void after_event();
     void redraw_changed();
     // Closes the screen's sounds and its window.
@@ -212,7 +253,18 @@ private:
     int m_handler_depth { 0 };
     // The screens whose handlers are running, innermost last.
     std::vector<std::string> m_handler_screens;
-    int m_modal_depth { 0 };
+    // The open message box: what it says, and what runs when it closes.
+    struct OpenBox {
+        AfterBox after;
+        std::vector<std::string> handler_screens;  // of the handler that opened it
+    };
+    std::optional<OpenBox> m_box;
+    // The widget the left button went down on, until it comes up.
+    struct Press {
+        std::string window;
+        std::string widget;
+    };
+    std::optional<Press> m_press;
     bool m_ended { false };
 };
 

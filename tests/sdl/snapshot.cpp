@@ -133,7 +133,7 @@ sdl::SurfacePtr render_snapshot(const SnapshotSpec& spec, const std::string& ass
             result.reset(SDL_ConvertSurfaceFormat(&pixels, SDL_PIXELFORMAT_ARGB8888, 0));
             return true;
         };
-        windows.message_box(nullptr, spec.title, spec.prompt, MsgBoxStyle(spec.style));
+        windows.open_message_box(nullptr, spec.title, spec.prompt, MsgBoxStyle(spec.style));
         return result;
     }
 
@@ -160,7 +160,7 @@ sdl::SurfacePtr render_snapshot(const SnapshotSpec& spec, const std::string& ass
         windows.create_window(*screen);
         windows.show_window(*screen);
         if (!spec.press.empty())
-            windows.set_pressed(*screen, spec.press);
+            screen->set_pressed(spec.press);
         result = windows.capture(*screen);
         windows.destroy_window(*screen);
     };

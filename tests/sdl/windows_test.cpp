@@ -425,6 +425,11 @@ TEST_F(Windows, MessageBoxIsModalAndClosesWithItsKeys)
     show("vyber");
     const Screen& other = show("Pass");
     for (const SDL_Keycode close_key : { SDLK_RETURN, SDLK_ESCAPE, SDLK_KP_ENTER }) {
+        const Screen& s = *runtime.find("vyber");
+        button("vyber", SDL_MOUSEBUTTONDOWN, centre(s, "Command1"));
+        button("vyber", SDL_MOUSEBUTTONUP, centre(s, "Command1"));
+        ASSERT_TRUE(runtime.message_box_open()) << "key " << close_key;
+        ASSERT_NE(windows.message_box(), nullptr);
         // While the box is open a click on another window does nothing.
         const SDL_Point ok = centre(other, "Command1");
         SDL_Event press {};
@@ -436,14 +441,11 @@ TEST_F(Windows, MessageBoxIsModalAndClosesWithItsKeys)
         SDL_PushEvent(&release);
         SDL_Event k = key_event(close_key);
         SDL_PushEvent(&k);
-        // Should the box not close, this ends it instead of hanging the test.
-        SDL_Event quit {};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-        const Screen& s = *runtime.find("vyber");
-        button("vyber", SDL_MOUSEBUTTONDOWN, centre(s, "Command1"));
-        button("vyber", SDL_MOUSEBUTTONUP, centre(s, "Command1"));
-        EXPECT_FALSE(windows.quit_requested()) << "key " << close_key;
+        // One step takes the waiting input and returns: nothing waits for the box.
+        loop.step();
+        EXPECT_FALSE(runtime.message_box_open()) << "key " << close_key;
+        EXPECT_EQ(windows.message_box(), nullptr);
+        EXPECT_FALSE(runtime.ended()) << "key " << close_key;
         EXPECT_EQ(caption("Pass", "Label9"), "0");
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
@@ -464,7 +466,7 @@ TEST_F(Windows, MessageBoxShowsItsInformationIcon)
                 }
             return true;
         };
-        windows.message_box(nullptr, "Title", "A prompt long enough to be wrapped onto a second line of its own "
+        windows.open_message_box(nullptr, "Title", "A prompt long enough to be wrapped onto a second line of its own "
             "in the box, as the options text is", style);
     }
     EXPECT_GT(blue_with_icon, 100);

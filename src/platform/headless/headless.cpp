@@ -20,12 +20,23 @@ void HeadlessWindows::show_window(const Screen& screen)
     m_front_to_back.insert(m_front_to_back.begin(), std::string(screen.name()));
 }
 
-void HeadlessWindows::message_box(
+BoxAnswer HeadlessWindows::open_message_box(
     const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style)
 {
     m_boxes.push_back({ std::string(title), std::string(prompt), style, owner ? std::string(owner->name()) : "" });
-    if (on_message_box)
+    if (on_message_box) {
         on_message_box(m_boxes.back());
+        return BoxAnswer::Closed;
+    }
+    return boxes == Boxes::LeaveOpen ? BoxAnswer::Open : BoxAnswer::Closed;
+}
+
+std::size_t HeadlessWindows::text_offset_at(const Screen&, const Widget& box, Twips x)
+{
+    constexpr Twips kCharWidth = 7 * kTwipsPerPixel;
+    const Twips from_left = x - box.props.left - 4 * kTwipsPerPixel;
+    const std::size_t chars = from_left <= 0 ? 0 : std::size_t(from_left / kCharWidth + 0.5f);
+    return std::min(box.props.text.size(), std::min(box.first_shown, box.props.text.size()) + chars);
 }
 
 bool HeadlessWindows::pointer_file_usable(const std::string& file)

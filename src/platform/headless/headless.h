@@ -41,15 +41,23 @@ public:
     void show_window(const Screen& screen) override;
     void redraw(const Screen&) override { ++m_redraws; }
     void pointer_changed(const Screen&) override { }
-    void message_box(const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style) override;
+    BoxAnswer open_message_box(
+        const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style) override;
+    void close_message_box() override { }
+    // Characters of a fixed width, 7 pixels at 15 twips each, from 4 pixels
+    // inside the box's left edge, scrolled as the box keeps it.
+    std::size_t text_offset_at(const Screen& screen, const Widget& box, Twips x) override;
     bool pointer_file_usable(const std::string& file) override;
     // An in-memory clipboard of this game's own.
     std::string clipboard_text() override { return m_clipboard; }
     void set_clipboard_text(std::string_view text) override { m_clipboard = text; }
 
-    // Runs while a message box is open; it returns when the player closes
-    // the box. Without one the box is closed at once.
+    // Runs while a message box is open; the box closes when it returns.
+    // Without one the box is closed at once, unless the boxes are left open
+    // for the player's input to close.
     std::function<void(const MessageBoxRecord&)> on_message_box;
+    enum class Boxes { CloseAtOnce, LeaveOpen };
+    Boxes boxes { Boxes::CloseAtOnce };
     // Directory that pointer files are looked up in (the working directory
     // when empty).
     std::string pointer_dir;

@@ -27,34 +27,36 @@ SdlEventLoop::SdlEventLoop(Runtime& runtime, SdlWindows& windows, const SteadyCl
 void SdlEventLoop::run()
 {
     while (!m_runtime.ended()) {
-        if (m_windows.quit_requested()) {
-            m_runtime.perform([&] { m_runtime.end_program(); });
+        const int timeout = step();
+        if (m_runtime.ended())
             break;
-        }
-        const int timeout = wait_timeout(m_runtime.next_deadline(), m_clock.micros());
-        if (timeout == 0) {
-            m_runtime.deliver_due_timers();
-            // Input waiting meanwhile still gets its turn between ticks. When
-            // the next tick is not due yet, the wait below gives it that turn
-            // without a second look at the display on every tick.
-            if (wait_timeout(m_runtime.next_deadline(), m_clock.micros()) == 0) {
-                SDL_Event ev;
-                if (SDL_PollEvent(&ev))
-                    handle(ev);
-            }
-            continue;
-        }
-        SDL_Event ev;
-        if (SDL_WaitEventTimeout(&ev, timeout))
-            handle(ev);
+        // Asks the display for input and sleeps until some arrives or the
+        // next tick is due; the input stays queued for the next step.
+        SDL_WaitEventTimeout(nullptr, timeout);
     }
 }
 
-SdlEventLoop::Point SdlEventLoop::to_twips(int x, int y) const
+int SdlEventLoop::step()
+{
+    SDL_Event ev;
+    // The waiting input, without asking the display for more: the wait in
+    // run() has just done that.
+    for (int taken = 0; taken < kEventsPerStep && !m_runtime.ended(); ++taken) {
+        if (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0)
+            break;
+        handle(ev);
+    }
+    if (!m_runtime.ended() && wait_timeout(m_runtime.next_deadline(), m_clock.micros()) == 0)
+        m_runtime.deliver_due_timers();
+    if (m_runtime.ended())
+        return 0;
+    return wait_timeout(m_runtime.next_deadline(), m_clock.micros());
+}
+
+Twips SdlEventLoop::to_twips(int pixels) const
 {
     // The centre of the pixel, in the game's own coordinates.
-    const float per_pixel = kTwipsPerPixel / m_windows.scale();
-    return Point { (float(x) + 0.5f) * per_pixel, (float(y) + 0.5f) * per_pixel };
+    return (float(pixels) + 0.5f) * kTwipsPerPixel / m_windows.scale();
 }
 
 const Screen* SdlEventLoop::keyboard_screen(Uint32 window_id) const
@@ -64,81 +66,8 @@ const Screen* SdlEventLoop::keyboard_screen(Uint32 window_id) const
     return m_windows.active_screen();
 }
 
-void SdlEventLoop::release()
-{
-    if (m_press_widget.empty())
-        return;
-    if (const Screen* s = m_windows.screen_of(m_press_window))
-        m_windows.set_pressed(*s, "");
-    m_press_widget.clear();
-    m_press_window = 0;
-}
-
-void SdlEventLoop::mouse_down(const Screen& screen, int x, int y, int clicks)
-{
-    const Point p = to_twips(x, y);
-    const Widget* w = screen.widget_at(p.x, p.y);
-    if (!w || !w->props.enabled)
-        return;
-    // A tab strip changes its page as the button goes down on a tab.
-    if (w->kind == WidgetKind::TabStrip) {
-        m_runtime.click_at(screen.name(), p.x, p.y);
-        return;
-    }
-    if (w->takes_focus())
-        m_runtime.set_focus(screen.name(), w->name);
-    if (w->kind == WidgetKind::TextBox) {
-        const TextPointer how = clicks == 2 ? TextPointer::DoubleClick
-            : (SDL_GetModState() & KMOD_SHIFT) ? TextPointer::Drag
-                                                : TextPointer::Press;
-        m_runtime.point_text_box(screen.name(), w->name, m_windows.text_offset_at(screen, *w, x), how);
-    } else if (w->kind != WidgetKind::CommandButton && w->kind != WidgetKind::Image) {
-        return;
-    }
-    m_press_window = SDL_GetWindowID(m_windows.sdl_window(screen));
-    m_press_widget = w->name;
-    if (w->kind == WidgetKind::CommandButton)
-        m_windows.set_pressed(screen, w->name);
-}
-
-void SdlEventLoop::mouse_up(const Screen& screen, int x, int y)
-{
-    if (m_press_widget.empty())
-        return;
-    const std::string widget = m_press_widget;
-    const bool same_window = m_windows.screen_of(m_press_window) == &screen;
-    release();
-    if (!same_window)
-        return;
-    const Point p = to_twips(x, y);
-    const Widget* w = screen.widget_at(p.x, p.y);
-    // A click is a press and a release over the same widget.
-    if (w && w->name == widget)
-        m_runtime.click_at(screen.name(), p.x, p.y);
-}
-
-void SdlEventLoop::mouse_motion(const Screen& screen, int x, int y)
-{
-    const Point p = to_twips(x, y);
-    if (!m_press_widget.empty() && m_windows.screen_of(m_press_window) == &screen) {
-        const Widget* w = screen.widget_at(p.x, p.y);
-        const Widget* pressed = screen.find(m_press_widget);
-        if (pressed && pressed->kind == WidgetKind::CommandButton)
-            m_windows.set_pressed(screen, w == pressed ? m_press_widget : std::string());
-        // Dragging in a text box selects, past its ends too.
-        if (pressed && pressed->kind == WidgetKind::TextBox)
-            m_runtime.point_text_box(
-                screen.name(), pressed->name, m_windows.text_offset_at(screen, *pressed, x), TextPointer::Drag);
-    }
-    m_runtime.mouse_move_at(screen.name(), p.x, p.y);
-}
-
 void SdlEventLoop::key_down(const SDL_KeyboardEvent& key)
 {
-    const Screen* screen = keyboard_screen(key.windowID);
-    if (!screen)
-        return;
-    const std::string name(screen->name());
     const SDL_Keycode sym = key.keysym.sym;
     const bool ctrl = key.keysym.mod & KMOD_CTRL;
     std::optional<Key> k;
@@ -164,58 +93,93 @@ void SdlEventLoop::key_down(const SDL_KeyboardEvent& key)
     }
     if (!k)
         return;
-    // Holding a key repeats editing, not clicks: a held space bar types
-    // spaces into a text box but clicks a button only once.
-    const bool in_text_box = screen->focus() >= 0
-        && screen->widgets()[std::size_t(screen->focus())].kind == WidgetKind::TextBox;
-    if (key.repeat && (*k == Key::Return || *k == Key::Escape || (*k == Key::Space && !in_text_box)))
-        return;
     const KeyMods mods = ((key.keysym.mod & KMOD_SHIFT) ? KeyMods::Shift : KeyMods::None)
         | (ctrl ? KeyMods::Ctrl : KeyMods::None);
-    m_runtime.press_key(name, *k, mods);
+    const KeyRepeat repeat = key.repeat ? KeyRepeat::Yes : KeyRepeat::No;
+    // Keys may come without a window when nothing manages focus; the open
+    // message box takes them wherever they come from.
+    if (m_windows.message_box())
+        return m_runtime.key_down(kMessageBoxWindow, *k, mods, repeat);
+    if (const Screen* screen = keyboard_screen(key.windowID))
+        m_runtime.key_down(std::string(screen->name()), *k, mods, repeat);
+}
+
+// While a message box is open the game's windows go on repainting but take
+// no input, and a window the player brings forward must not bury the box.
+// Returns whether the event was the box's business.
+bool SdlEventLoop::to_message_box(const SDL_Event& ev)
+{
+    SdlMessageBox* box = m_windows.message_box();
+    if (!box)
+        return false;
+    Uint32 window = 0;
+    switch (ev.type) {
+    case SDL_WINDOWEVENT: window = ev.window.windowID; break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: window = ev.button.windowID; break;
+    case SDL_MOUSEMOTION: window = ev.motion.windowID; break;
+    default: return false;
+    }
+    if (window == box->id()) {
+        if (box->handle(ev) == SdlMessageBox::Outcome::Closed)
+            m_runtime.close_requested(kMessageBoxWindow);
+        return true;
+    }
+    if (ev.type == SDL_WINDOWEVENT) {
+        if (ev.window.event != SDL_WINDOWEVENT_CLOSE)
+            m_windows.window_event(ev.window);
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            SDL_RaiseWindow(box->window());
+    } else if (ev.type == SDL_MOUSEBUTTONDOWN) {
+        SDL_RaiseWindow(box->window());
+    }
+    return true;
 }
 
 void SdlEventLoop::handle(const SDL_Event& ev)
 {
+    if (to_message_box(ev))
+        return;
     switch (ev.type) {
     case SDL_QUIT:
-        m_runtime.perform([&] { m_runtime.end_program(); });
+        m_runtime.quit_requested();
         break;
     case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
-            if (const Screen* s = m_windows.screen_of(ev.window.windowID)) {
-                release();
-                m_runtime.close_window(std::string(s->name()));
-            }
+            if (const Screen* s = m_windows.screen_of(ev.window.windowID))
+                m_runtime.close_requested(std::string(s->name()));
         } else {
             m_windows.window_event(ev.window);
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (ev.button.button == SDL_BUTTON_LEFT)
-            if (const Screen* s = m_windows.screen_of(ev.button.windowID))
-                mouse_down(*s, ev.button.x, ev.button.y, ev.button.clicks);
+            if (const Screen* s = m_windows.screen_of(ev.button.windowID)) {
+                const KeyMods mods = (SDL_GetModState() & KMOD_SHIFT) ? KeyMods::Shift : KeyMods::None;
+                m_runtime.pointer_down(std::string(s->name()), to_twips(ev.button.x), to_twips(ev.button.y), mods,
+                    ev.button.clicks);
+            }
         break;
     case SDL_MOUSEBUTTONUP:
         if (ev.button.button == SDL_BUTTON_LEFT) {
-            if (const Screen* s = m_windows.screen_of(ev.button.windowID))
-                mouse_up(*s, ev.button.x, ev.button.y);
-            else
-                release();
+            const Screen* s = m_windows.screen_of(ev.button.windowID);
+            // Let go outside the game's windows: no click anywhere.
+            m_runtime.pointer_up(s ? std::string(s->name()) : std::string(), to_twips(ev.button.x),
+                to_twips(ev.button.y));
         }
         break;
     case SDL_MOUSEMOTION:
         if (const Screen* s = m_windows.screen_of(ev.motion.windowID))
-            mouse_motion(*s, ev.motion.x, ev.motion.y);
+            m_runtime.pointer_move(std::string(s->name()), to_twips(ev.motion.x), to_twips(ev.motion.y));
         break;
     case SDL_KEYDOWN:
         key_down(ev.key);
         break;
     case SDL_TEXTINPUT:
-        // The space bar arrives as a key too, which also clicks buttons.
-        if (std::string_view(ev.text.text) != " ")
-            if (const Screen* s = keyboard_screen(ev.text.windowID))
-                m_runtime.type_text(std::string(s->name()), ev.text.text);
+        if (m_windows.message_box())
+            break;
+        if (const Screen* s = keyboard_screen(ev.text.windowID))
+            m_runtime.text_typed(std::string(s->name()), ev.text.text);
         break;
     default: break;
     }

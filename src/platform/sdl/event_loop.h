@@ -1,7 +1,9 @@
-// The game's event loop on SDL: input from the windows goes to the runtime,
-// and the runtime's timers are run from their absolute deadlines. Between
-// events the loop sleeps in SDL_WaitEventTimeout until the next input or
-// the next deadline, whichever comes first, so an idle game uses no CPU.
+// The game's event loop on SDL. It only translates: SDL's events become the
+// runtime's plain input (the pointer in twips over a window, keys, typed
+// text, close requests), and the runtime's timers run from their absolute
+// deadlines. A step does the work that is waiting and says how long the loop
+// may sleep; between steps the loop sleeps in SDL until the next input or the
+// next deadline, so an idle game uses no CPU.
 #pragma once
 
 #include "runtime/runtime.h"
@@ -37,30 +39,29 @@ class SdlEventLoop {
 public:
     SdlEventLoop(Runtime& runtime, SdlWindows& windows, const SteadyClock& clock);
 
-    // Runs until the game ends.
+    // Runs steps until the game ends.
     void run();
-    // One event from SDL, as run() handles it (tests push their own).
+    // One bounded piece of work: the input already waiting (at most a
+    // handful of events), then the timers that are due. Returns how long
+    // until it must run again, as wait_timeout() counts it.
+    int step();
+    // One event from SDL, as a step handles it (tests push their own).
     void handle(const SDL_Event& event);
 
+    // Events a step takes at most, so that a flood of input cannot hold
+    // back the timers.
+    static constexpr int kEventsPerStep = 64;
+
 private:
-    struct Point {
-        Twips x;
-        Twips y;
-    };
-    Point to_twips(int x, int y) const;
-    void mouse_down(const Screen& screen, int x, int y, int clicks);
-    void mouse_up(const Screen& screen, int x, int y);
-    void mouse_motion(const Screen& screen, int x, int y);
+    Twips to_twips(int pixels) const;
     void key_down(const SDL_KeyboardEvent& key);
+    // The screen keys go to: the window's, or the one in front.
     const Screen* keyboard_screen(Uint32 window_id) const;
-    void release();
+    bool to_message_box(const SDL_Event& event);
 
     Runtime& m_runtime;
     SdlWindows& m_windows;
     const SteadyClock& m_clock;
-    // The widget the left button went down on, until it comes up.
-    Uint32 m_press_window { 0 };
-    std::string m_press_widget;
 };
 
 } // namespace valdrin::sdl

@@ -4,6 +4,7 @@
 #include "painter.h"
 #include "sdl_windows.h"
 #include "text_layout.h"
+#include "x11_support.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,17 +19,13 @@ constexpr SDL_Color kWhite { 255, 255, 255, 255 };
 constexpr ButtonLook kOk = ButtonLook::Focused;
 constexpr ButtonLook kOkHeld = ButtonLook::Focused | ButtonLook::Pressed;
 
-struct MessageBoxLayout {
-    int width { 0 };
-    int height { 0 };
-    bool icon { false };
-    SDL_Rect icon_rect {};
-    SDL_Point text_at {};
-    std::vector<std::string> lines;
-    SDL_Rect button {};
-};
+using MessageBoxLayout = SdlMessageBox::Layout;
 
-MessageBoxLayout layout_message_box(Canvas& canvas, std::string_view prompt, MsgBoxStyle style)
+// Room the window manager takes beside a title: the window's icon, its close
+// box and their margins, at scale 1.
+constexpr int kTitleBarExtras = 72;
+
+MessageBoxLayout layout_message_box(Canvas& canvas, std::string_view title, std::string_view prompt, MsgBoxStyle style)
 {
     const float s = canvas.scale();
     auto sc = [s](int v) { return int(std::lround(v * s)); };
@@ -46,7 +43,10 @@ MessageBoxLayout layout_message_box(Canvas& canvas, std::string_view prompt, Msg
     const int text_h = skip * int(l.lines.size());
     const int content_h = std::max(icon, text_h);
     const SDL_Point button { sc(75), sc(23) };
-    l.width = std::max({ margin * 2 + icon + gap + text_w, button.x + 2 * margin, sc(120) });
+    // Wide enough for the title too, so that the window manager need not
+    // cut it.
+    const int title_w = canvas.text_width(font, title) + sc(kTitleBarExtras);
+    l.width = std::max({ margin * 2 + icon + gap + text_w, button.x + 2 * margin, sc(120), title_w });
     l.height = margin + content_h + sc(16) + button.y + margin;
     l.icon_rect = SDL_Rect { margin, margin, icon, icon };
     l.text_at = SDL_Point { margin + icon + gap, margin + (content_h - text_h) / 2 };
@@ -106,103 +106,90 @@ bool inside(const SDL_Rect& r, int x, int y)
 
 } // namespace
 
-MessageBoxEnd run_message_box(const MessageBoxHost& host, std::string_view title, std::string_view prompt,
-    MsgBoxStyle style)
+SdlMessageBox::SdlMessageBox(
+    const MessageBoxHost& host, std::string_view title, std::string_view prompt, MsgBoxStyle style)
+    : m_host(host)
 {
-    WindowPtr box(SDL_CreateWindow(std::string(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 100,
+    m_window.reset(SDL_CreateWindow(std::string(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 100,
         100, SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR));
-    RendererPtr renderer(box ? SDL_CreateRenderer(box.get(), -1, SDL_RENDERER_SOFTWARE) : nullptr);
-    if (!renderer)
+    m_renderer.reset(m_window ? SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE) : nullptr);
+    if (!m_renderer)
         throw WindowFailure(std::string("cannot open a message box: ") + SDL_GetError());
-    Canvas canvas(renderer.get(), host.pictures, host.fonts, host.scale);
-    const MessageBoxLayout layout = layout_message_box(canvas, prompt, style);
-    SDL_SetWindowSize(box.get(), layout.width, layout.height);
+    // A dialog: a close box only, and the game's icon rather than none.
+    allow_only_close_button(m_window.get());
+    if (host.icon)
+        SDL_SetWindowIcon(m_window.get(), host.icon->surface.get());
+    m_canvas = std::make_unique<Canvas>(m_renderer.get(), host.pictures, host.fonts, host.scale);
+    m_layout = layout_message_box(*m_canvas, title, prompt, style);
+    SDL_SetWindowSize(m_window.get(), m_layout.width, m_layout.height);
     if (host.owner) {
         // Over the middle of the window that asked for it.
         int px = 0, py = 0, pw = 0, ph = 0;
         SDL_GetWindowPosition(host.owner, &px, &py);
         SDL_GetWindowSize(host.owner, &pw, &ph);
-        SDL_SetWindowPosition(box.get(), px + (pw - layout.width) / 2, py + (ph - layout.height) / 2);
+        SDL_SetWindowPosition(m_window.get(), px + (pw - m_layout.width) / 2, py + (ph - m_layout.height) / 2);
     } else {
-        SDL_SetWindowPosition(box.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        SDL_SetWindowPosition(m_window.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    SDL_ShowWindow(box.get());
-    SDL_RaiseWindow(box.get());
+    SDL_ShowWindow(m_window.get());
+    SDL_RaiseWindow(m_window.get());
     if (host.owner)
-        SDL_SetWindowModalFor(box.get(), host.owner);
-    const Uint32 box_id = SDL_GetWindowID(box.get());
-
-    bool pressed = false;   // the left button went down on OK
-    bool over = false;      // and the pointer is over it now
-    auto draw = [&] {
-        paint_message_box(canvas, layout, pressed && over ? kOkHeld : kOk);
-        host.present(renderer.get());
-    };
+        SDL_SetWindowModalFor(m_window.get(), host.owner);
+    m_id = SDL_GetWindowID(m_window.get());
     draw();
-    if (host.on_shown) {
-        paint_message_box(canvas, layout, kOk);
-        SurfacePtr pixels = canvas.read_pixels();
-        if (pixels && host.on_shown(*pixels))
-            return MessageBoxEnd::Closed;
-    }
-    while (true) {
-        SDL_Event ev;
-        if (!SDL_WaitEvent(&ev))
-            return MessageBoxEnd::Closed;
-        switch (ev.type) {
-        case SDL_QUIT: return MessageBoxEnd::QuitRequested;
-        case SDL_WINDOWEVENT:
-            if (ev.window.windowID != box_id) {
-                // The game's windows go on repainting, but take no input.
-                if (ev.window.event != SDL_WINDOWEVENT_CLOSE)
-                    host.game_window_event(ev.window);
-                // A window the player brought forward must not bury the box.
-                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                    SDL_RaiseWindow(box.get());
-            } else if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
-                return MessageBoxEnd::Closed;
-            } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                draw();
-            } else if (ev.window.event == SDL_WINDOWEVENT_ENTER) {
-                SDL_SetCursor(SDL_GetDefaultCursor());
-            }
-            break;
-        case SDL_KEYDOWN:
-            // Keys may come without a window when nothing manages focus.
-            if (!ev.key.repeat
-                && (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER
-                    || ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_SPACE))
-                return MessageBoxEnd::Closed;
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (ev.button.windowID != box_id)
-                SDL_RaiseWindow(box.get());
-            else if (ev.button.button == SDL_BUTTON_LEFT
-                && inside(layout.button, ev.button.x, ev.button.y)) {
-                pressed = over = true;
-                draw();
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (pressed && ev.motion.windowID == box_id) {
-                const bool now_over = inside(layout.button, ev.motion.x, ev.motion.y);
-                if (now_over != over) {
-                    over = now_over;
-                    draw();
-                }
-            }
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (pressed && ev.button.button == SDL_BUTTON_LEFT) {
-                pressed = false;
-                if (ev.button.windowID == box_id && inside(layout.button, ev.button.x, ev.button.y))
-                    return MessageBoxEnd::Closed;
-                draw();
-            }
-            break;
-        default: break;
+}
+
+SdlMessageBox::~SdlMessageBox() = default;
+
+void SdlMessageBox::draw()
+{
+    paint_message_box(*m_canvas, m_layout, m_pressed && m_over ? kOkHeld : kOk);
+    m_host.present(m_renderer.get());
+}
+
+SurfacePtr SdlMessageBox::capture()
+{
+    paint_message_box(*m_canvas, m_layout, kOk);
+    return m_canvas->read_pixels();
+}
+
+SdlMessageBox::Outcome SdlMessageBox::handle(const SDL_Event& ev)
+{
+    switch (ev.type) {
+    case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_CLOSE)
+            return Outcome::Closed;
+        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED)
+            draw();
+        else if (ev.window.event == SDL_WINDOWEVENT_ENTER)
+            SDL_SetCursor(SDL_GetDefaultCursor());
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.button == SDL_BUTTON_LEFT && inside(m_layout.button, ev.button.x, ev.button.y)) {
+            m_pressed = m_over = true;
+            draw();
         }
+        break;
+    case SDL_MOUSEMOTION:
+        if (m_pressed) {
+            const bool now_over = inside(m_layout.button, ev.motion.x, ev.motion.y);
+            if (now_over != m_over) {
+                m_over = now_over;
+                draw();
+            }
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (m_pressed && ev.button.button == SDL_BUTTON_LEFT) {
+            m_pressed = false;
+            if (inside(m_layout.button, ev.button.x, ev.button.y))
+                return Outcome::Closed;
+            draw();
+        }
+        break;
+    default: break;
     }
+    return Outcome::StillOpen;
 }
 
 } // namespace valdrin::sdl

@@ -479,7 +479,7 @@ void paint_screen(Canvas& canvas, const Screen& screen, ViewState& view)
             ButtonLook look = w->props.enabled ? ButtonLook::Normal : ButtonLook::Disabled;
             if (w == focused && w->takes_focus())
                 look = look | ButtonLook::Focused;
-            if (view.pressed == w->name && w->props.enabled)
+            if (screen.pressed() == w->name && w->props.enabled)
                 look = look | ButtonLook::Pressed;
             draw_button(canvas, canvas.rect(w->props.left, w->props.top, w->props.width, w->props.height),
                 w->props.caption, canvas.fonts().font(w->props.font), look);
@@ -493,10 +493,10 @@ void paint_screen(Canvas& canvas, const Screen& screen, ViewState& view)
     }
 }
 
-std::string view_key(const Screen& screen, const ViewState& view)
+std::string view_key(const Screen& screen, const ViewState&)
 {
     std::ostringstream key;
-    key << screen.focus() << '|' << screen.tab_page() << '|' << view.pressed << '\n';
+    key << screen.focus() << '|' << screen.tab_page() << '|' << screen.pressed() << '\n';
     for (const Widget& w : screen.widgets()) {
         if (w.kind == WidgetKind::Timer || w.kind == WidgetKind::MediaPlayer)
             continue;

@@ -22,7 +22,6 @@ namespace valdrin::sdl {
 
 // What the player sees of a window besides the screen's own state.
 struct ViewState {
-    std::string pressed;  // the button held down with the pointer over it
     // Each text box's first character in view (a byte offset): how far it
     // is scrolled, kept from one drawing to the next.
     std::map<std::string, std::size_t, std::less<>> first_shown;

@@ -184,6 +184,7 @@ int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const
     PictureStore pictures(picture_dirs(), runtime_file_dirs());
     FontBook fonts(choice.scale);
     SdlWindows windows(pictures, fonts);
+    windows.set_game_icon(options.icon);
     if (area)
         windows.set_display_area(*area);
     windows.on_first_frame = hooks.first_frame;

@@ -20,6 +20,7 @@ struct GameOptions {
     std::string trace_file {};  // empty: no trace
     bool mute { false };
     std::string first_screen { "start1" };
+    std::string icon {};  // the game's icon picture, for windows without one of their own
 };
 
 // The running game's parts, for measurements.

@@ -198,19 +198,12 @@ SurfacePtr SdlWindows::capture(const Screen& screen)
     return w->canvas->read_pixels();
 }
 
-void SdlWindows::set_pressed(const Screen& screen, const std::string& widget)
-{
-    if (GameWindow* w = find(screen); w && w->view.pressed != widget) {
-        w->view.pressed = widget;
-        if (w->shown)
-            paint(*w, Repaint::IfChanged);
-    }
-}
-
-std::size_t SdlWindows::text_offset_at(const Screen& screen, const Widget& box, int x)
+std::size_t SdlWindows::text_offset_at(const Screen& screen, const Widget& box, Twips x)
 {
     GameWindow* w = find(screen);
-    return w ? text_box_offset_at(*w->canvas, box, w->view, x) : 0;
+    // The pixel column whose centre the point is.
+    const int column = int(std::floor(x * scale() / kTwipsPerPixel));
+    return w ? text_box_offset_at(*w->canvas, box, w->view, column) : 0;
 }
 
 std::size_t SdlWindows::text_cache_bytes(const Screen& screen) const
@@ -285,7 +278,8 @@ void SdlWindows::window_event(const SDL_WindowEvent& event)
     }
 }
 
-void SdlWindows::message_box(const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style)
+BoxAnswer SdlWindows::open_message_box(
+    const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style)
 {
     const GameWindow* parent = owner ? find(*owner) : nullptr;
     const MessageBoxHost host {
@@ -293,12 +287,16 @@ void SdlWindows::message_box(const Screen* owner, std::string_view title, std::s
         .fonts = m_fonts,
         .scale = scale(),
         .owner = parent && parent->shown ? parent->window.get() : nullptr,
+        .icon = m_game_icon.empty() ? nullptr : m_pictures.layout_picture(m_game_icon, 32, 32),
         .present = [this](SDL_Renderer* renderer) { present(renderer); },
-        .game_window_event = [this](const SDL_WindowEvent& event) { window_event(event); },
-        .on_shown = on_message_box_shown,
     };
-    if (run_message_box(host, title, prompt, style) == MessageBoxEnd::QuitRequested)
-        m_quit = true;
+    m_box = std::make_unique<SdlMessageBox>(host, title, prompt, style);
+    if (on_message_box_shown)
+        if (SurfacePtr pixels = m_box->capture(); pixels && on_message_box_shown(*pixels)) {
+            m_box.reset();
+            return BoxAnswer::Closed;
+        }
+    return BoxAnswer::Open;
 }
 
 } // namespace valdrin::sdl

@@ -4,6 +4,7 @@
 
 #include "display_fit.h"
 #include "fonts.h"
+#include "message_box.h"
 #include "painter.h"
 #include "pictures.h"
 #include "runtime/platform.h"
@@ -35,7 +36,10 @@ public:
     void show_window(const Screen& screen) override;
     void redraw(const Screen& screen) override;
     void pointer_changed(const Screen& screen) override;
-    void message_box(const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style) override;
+    BoxAnswer open_message_box(
+        const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style) override;
+    void close_message_box() override { m_box.reset(); }
+    std::size_t text_offset_at(const Screen& screen, const Widget& box, Twips x) override;
     bool pointer_file_usable(const std::string& file) override;
     std::string clipboard_text() override;
     void set_clipboard_text(std::string_view text) override;
@@ -48,18 +52,17 @@ public:
     const Screen* active_screen() const;
     // Exposure, resizing, the pointer entering, activation.
     void window_event(const SDL_WindowEvent& event);
-    // The button drawn pressed in the screen's window ("" for none).
-    void set_pressed(const Screen& screen, const std::string& widget);
-    // The byte offset of a text box's text at a pixel column of its window.
-    std::size_t text_offset_at(const Screen& screen, const Widget& box, int x);
     // Draws the window again whether or not anything changed.
     void repaint(const Screen& screen);
     float scale() const { return m_fonts.scale(); }
     // Where centred windows go: the middle of this area of the display.
     // Without one, SDL centres them on the whole display.
     void set_display_area(const DisplayArea& usable) { m_display_area = usable; }
-    // Set when SDL asked the program to quit while a message box was open.
-    bool quit_requested() const { return m_quit; }
+    // The open message box, or null.
+    SdlMessageBox* message_box() const { return m_box.get(); }
+    // The picture in the title bar of windows that have none of their own
+    // (the message box's).
+    void set_game_icon(std::string picture) { m_game_icon = std::move(picture); }
 
     // --- For tests and measurements --------------------------------------------
     SDL_Window* sdl_window(const Screen& screen) const;
@@ -72,7 +75,7 @@ public:
     // Runs after the first frame of the game reaches the screen.
     std::function<void()> on_first_frame;
     // Runs once a message box is drawn, with its pixels; returning true
-    // closes the box at once (snapshot tests).
+    // closes it at once (snapshot tests).
     std::function<bool(SDL_Surface&)> on_message_box_shown;
 
 private:
@@ -89,8 +92,9 @@ private:
     FontBook& m_fonts;
     std::vector<std::unique_ptr<GameWindow>> m_windows;  // front first, as last shown or activated
     std::optional<DisplayArea> m_display_area;
+    std::unique_ptr<SdlMessageBox> m_box;
+    std::string m_game_icon;
     int m_frames { 0 };
-    bool m_quit { false };
 };
 
 } // namespace valdrin::sdl

@@ -93,11 +93,12 @@ void vyber_Timer4_Timer(Runtime& rt)
         return;
 
     hub(rt, "Command8").set_enabled(true);
-    rt.msg_box("SUPER BONUS 366 KREDIT!", MsgBoxStyle::Plain, "super Bonus! All world Complete");
-    hub(rt, "Label3").add(kPayment);
-    hub(rt, "Timer4").set_enabled(false);
-    hub(rt, "Image2").set_visible(true);
-    hub(rt, "Image2").set_enabled(true);
+    rt.msg_box("SUPER BONUS 366 KREDIT!", MsgBoxStyle::Plain, "super Bonus! All world Complete", [](Runtime& rt) {
+        hub(rt, "Label3").add(kPayment);
+        hub(rt, "Timer4").set_enabled(false);
+        hub(rt, "Image2").set_visible(true);
+        hub(rt, "Image2").set_enabled(true);
+    });
 }
 
 } // namespace

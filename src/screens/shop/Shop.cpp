@@ -73,12 +73,13 @@ void Shop_Timer1_Timer(Runtime& rt)
 void buy_armour(Runtime& rt, double price, std::string_view message, int extra_ms)
 {
     deduct(rt, price);
-    rt.msg_box(message, MsgBoxStyle::Plain, "Valdrin");
-    for (const WorldEntry& world : kWorlds) {
-        WidgetRef limit = rt.widget(world.screen, "Timer1");
-        limit.set_interval(static_cast<long long>(limit.interval()) + extra_ms);
-    }
-    rt.unload("Shop");
+    rt.msg_box(message, MsgBoxStyle::Plain, "Valdrin", [extra_ms](Runtime& rt) {
+        for (const WorldEntry& world : kWorlds) {
+            WidgetRef limit = rt.widget(world.screen, "Timer1");
+            limit.set_interval(static_cast<long long>(limit.interval()) + extra_ms);
+        }
+        rt.unload("Shop");
+    });
 }
 
 void Shop_Command1_Click(Runtime& rt) { buy_armour(rt, 366, "YOU HAVE EASY ARMOR (+ 200)", 200); }
@@ -94,18 +95,20 @@ void arm_the_worlds(Runtime& rt, std::string_view pointer)
 // The bazooka's message comes before the payment, the flame thrower's after.
 void Shop_Command4_Click(Runtime& rt)
 {
-    rt.msg_box(" YOU BUY BAZOOKA ONLY FOR ONE ROUND", MsgBoxStyle::Plain, "BUY");
-    deduct(rt, 366);
-    arm_the_worlds(rt, kBazookaPointer);
-    rt.unload("Shop");
+    rt.msg_box(" YOU BUY BAZOOKA ONLY FOR ONE ROUND", MsgBoxStyle::Plain, "BUY", [](Runtime& rt) {
+        deduct(rt, 366);
+        arm_the_worlds(rt, kBazookaPointer);
+        rt.unload("Shop");
+    });
 }
 
 void Shop_Command5_Click(Runtime& rt)
 {
     deduct(rt, 366);
-    rt.msg_box("YOU BUY FLAME THROWER ONLY FOR ONE ROUND", MsgBoxStyle::Plain, "BUY");
-    arm_the_worlds(rt, kFlameThrowerPointer);
-    rt.unload("Shop");
+    rt.msg_box("YOU BUY FLAME THROWER ONLY FOR ONE ROUND", MsgBoxStyle::Plain, "BUY", [](Runtime& rt) {
+        arm_the_worlds(rt, kFlameThrowerPointer);
+        rt.unload("Shop");
+    });
 }
 
 // A credit maker switches on one of the hub's payment timers; one already
@@ -114,8 +117,7 @@ void buy_credit_maker(Runtime& rt, double price, std::string_view hub_timer, std
 {
     deduct(rt, price);
     rt.widget("vyber", hub_timer).set_enabled(true);
-    rt.msg_box(message, MsgBoxStyle::Plain, "BUY");
-    rt.unload("Shop");
+    rt.msg_box(message, MsgBoxStyle::Plain, "BUY", [](Runtime& rt) { rt.unload("Shop"); });
 }
 
 void Shop_Command6_Click(Runtime& rt)
