@@ -30,10 +30,10 @@ public:
     SdlWindows(const SdlWindows&) = delete;
     SdlWindows& operator=(const SdlWindows&) = delete;
 
-    void create_window(const Screen& screen) override;
+    void create_window(Screen& screen) override;
     void destroy_window(const Screen& screen) override;
-    void show_window(const Screen& screen) override;
-    void redraw(const Screen& screen) override;
+    void show_window(Screen& screen) override;
+    void redraw(Screen& screen) override;
     void pointer_changed(const Screen& screen) override;
     void message_box(const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style) override;
     bool pointer_file_usable(const std::string& file) override;
@@ -48,7 +48,8 @@ public:
     const Screen* active_screen() const;
     // Exposure, resizing, the pointer entering, activation.
     void window_event(const SDL_WindowEvent& event);
-    // The button drawn pressed in the screen's window ("" for none).
+    // The button held down in the screen's window ("" for none); the
+    // window keeps the screen it was made for, and tells it.
     void set_pressed(const Screen& screen, const std::string& widget);
     // The byte offset of a text box's text at a pixel column of its window.
     std::size_t text_offset_at(const Screen& screen, const Widget& box, int x);

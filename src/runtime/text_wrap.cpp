@@ -1,6 +1,6 @@
-#include "text_layout.h"
+#include "text_wrap.h"
 
-namespace valdrin::sdl {
+namespace valdrin {
 
 std::size_t utf8_char_length(std::string_view text, std::size_t pos)
 {
@@ -95,4 +95,4 @@ std::vector<std::string> wrap_text(std::string_view text, int max_width, const M
     return lines;
 }
 
-} // namespace valdrin::sdl
+} // namespace valdrin

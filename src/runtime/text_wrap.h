@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace valdrin::sdl {
+namespace valdrin {
 
 // Width in pixels of a piece of text in the font it is drawn with.
 using MeasureText = std::function<int(std::string_view)>;
@@ -19,4 +19,4 @@ std::vector<std::string> wrap_text(std::string_view text, int max_width, const M
 // Byte length of the UTF-8 character that starts at `pos`.
 std::size_t utf8_char_length(std::string_view text, std::size_t pos);
 
-} // namespace valdrin::sdl
+} // namespace valdrin

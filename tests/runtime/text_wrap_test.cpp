@@ -1,8 +1,8 @@
-#include "platform/sdl/text_layout.h"
+#include "runtime/text_wrap.h"
 
 #include <gtest/gtest.h>
 
-namespace valdrin::sdl {
+namespace valdrin {
 namespace {
 
 // Every character is 10 pixels wide, however many bytes it takes.
@@ -52,4 +52,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrapText,
     [](const testing::TestParamInfo<WrapCase>& info) { return "case" + std::to_string(info.index); });
 
 } // namespace
-} // namespace valdrin::sdl
+} // namespace valdrin
