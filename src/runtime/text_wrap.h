@@ -12,8 +12,9 @@ namespace valdrin {
 using MeasureText = std::function<int(std::string_view)>;
 
 // Lines of `text` no wider than `max_width`, broken at spaces; a line break
-// in the text starts a new line, and a word wider than the whole width is
-// broken between characters. Spaces at a break are dropped.
+// in the text starts a new line. A caption is broken only between words: a
+// word wider than the whole width stands alone on its line, whole, and
+// whoever draws it clips it to the widget. Spaces at a break are dropped.
 std::vector<std::string> wrap_text(std::string_view text, int max_width, const MeasureText& measure);
 
 // Byte length of the UTF-8 character that starts at `pos`.
