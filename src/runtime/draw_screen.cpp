@@ -227,12 +227,16 @@ TextBoxView BoxText::view(std::size_t first_shown) const
 
 // A caret that leaves the box on the left brings a quarter of the box into
 // view before it, one that leaves it on the right stands at three quarters
-// of it.
+// of it. A text that fits the box whole is shown from its start, however
+// far it was scrolled before it shrank; nor does a box scrolled past the
+// end of a shrunk text show its caret alone.
 TextBoxView BoxText::scrolled(std::size_t first_shown) const
 {
     TextBoxView v = view(first_shown);
     const std::size_t caret = text_box::char_start(v.text, m_box.caret);
-    if (caret < v.first)
+    if (v.first > 0 && v.text.size() <= v.reach && width(v.text) <= v.room)
+        return view(0);
+    if (caret < v.first || (caret == v.first && v.first > 0 && v.first == v.text.size()))
         return view(fit_before(v, caret, v.room / 4));
     if (caret - v.first > v.reach || x_of(v, caret) - v.x > v.room)
         return view(fit_before(v, caret, v.room * 3 / 4));

@@ -86,6 +86,74 @@ INSTANTIATE_TEST_SUITE_P(Cases, PasswordButton,
         ButtonCase { "scale 2 with focus", 2.0f, true, true }),
     [](const testing::TestParamInfo<ButtonCase>& info) { return "case" + std::to_string(info.index); });
 
+// The password box in a whole game: after each step, what the box shows.
+class PasswordBox : public testing::Test {
+protected:
+    PasswordBox() { m_game.rt.start("Pass"); }
+
+    void type(std::string_view text) { m_game.rt.type_text("Pass", text); }
+    void key(Key k, KeyMods mods = KeyMods::None) { m_game.rt.press_key("Pass", k, mods); }
+
+    // The box's text runs, joined, from the window's last drawing.
+    std::string shown() const
+    {
+        const DisplayList* list = m_game.windows.display_list("Pass");
+        if (!list)
+            return "(not drawn)";
+        const Widget& box = *m_game.rt.find("Pass")->find("Text1");
+        const PixelRect r = widget_rect(box, DrawContext { kText, kPictures, 1.0f });
+        std::string out;
+        for (const draw::Text& t : texts(*list))
+            if (inside(t.clip, r))
+                out += t.text;
+        return out;
+    }
+
+    test::Harness m_game { screens::game_catalog() };
+};
+
+TEST_F(PasswordBox, ShowsThePartAroundTheCaret)
+{
+    type(kLong);
+    const std::string end = shown();
+    EXPECT_EQ(end.back(), '9') << end;
+    EXPECT_LT(end.size(), kLong.size()) << end;
+    key(Key::Home);
+    EXPECT_EQ(shown().substr(0, 3), "abc") << shown();
+}
+
+TEST_F(PasswordBox, ShowsAShortTextFromItsStartAfterALongOne)
+{
+    type(kLong);
+    key(Key::A, KeyMods::Ctrl);
+    for (const char c : std::string_view("hello"))
+        type(std::string(1, c));
+    EXPECT_EQ(shown(), "hello");
+}
+
+TEST_F(PasswordBox, ShowsTheWholeTextOnceErasingMakesItFit)
+{
+    type(kLong);
+    for (std::size_t i = 10; i < kLong.size(); ++i)
+        key(Key::BackSpace);
+    EXPECT_EQ(shown(), "abcdefghij");
+}
+
+TEST_F(PasswordBox, ShowsTextBeforeTheCaretWhenAllInViewIsErased)
+{
+    // Pasted whole, the text shows from "y" on (the caret at three quarters
+    // of the box); erasing exactly that part leaves the caret where the
+    // view began, still longer than the box.
+    type(kLong);
+    ASSERT_EQ(shown(), kLong.substr(24));
+    for (int i = 0; i < 12; ++i)
+        key(Key::Left, KeyMods::Shift);
+    key(Key::Delete);
+    const std::string left = shown();
+    ASSERT_FALSE(left.empty());
+    EXPECT_EQ(left.back(), 'x') << left;
+}
+
 // The pointer's column in the box gives the nearest character boundary;
 // outside the box, the character just out of view on that side.
 TEST(TextBoxOffset, NearestBoundaryToAColumn)
