@@ -25,18 +25,19 @@ enum class MsgBoxStyle { Plain = 0, Information = 64 };
 enum class BoxAnswer { Open, Closed };
 
 // Top-level windows, one per screen. The runtime owns the screens; the
-// windowing side reads them to draw and is told when something changed.
+// windowing side draws them (draw_screen.h), which keeps the scroll of their
+// text boxes, and is told when something changed.
 class WindowSystem {
 public:
     virtual ~WindowSystem() = default;
     // A screen was created: build its window hidden.
-    virtual void create_window(const Screen& screen) = 0;
+    virtual void create_window(Screen& screen) = 0;
     // The screen is about to be destroyed.
     virtual void destroy_window(const Screen& screen) = 0;
     // Make the window visible, bring it to the front and activate it.
-    virtual void show_window(const Screen& screen) = 0;
+    virtual void show_window(Screen& screen) = 0;
     // Widgets of the screen changed during the last handler.
-    virtual void redraw(const Screen& screen) = 0;
+    virtual void redraw(Screen& screen) = 0;
     // The screen's MousePointer or MouseIcon changed.
     virtual void pointer_changed(const Screen& screen) = 0;
     // A message box opens over `owner` (null: over the middle of the

@@ -31,6 +31,7 @@ struct Font {
     std::string face;      // empty: the platform's default dialog font
     float points { 8.25f };
     bool bold { false };
+    friend bool operator==(const Font&, const Font&) = default;
 };
 
 // The two fonts every layout uses: Arial bold, and the splash screen's script face.

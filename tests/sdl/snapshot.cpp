@@ -157,6 +157,11 @@ sdl::SurfacePtr render_snapshot(const SnapshotSpec& spec, const std::string& ass
         for (const Widget& w : screen->widgets())
             if (spec.tab >= 0 && w.kind == WidgetKind::TabStrip)
                 rt.select_tab(spec.screen, w.name, spec.tab);
+        // The script's headless windows scrolled the text boxes by their own
+        // fixed text sizes; this window, opened just now, scrolls them anew
+        // by its fonts.
+        for (Widget& w : screen->widgets())
+            w.first_shown = 0;
         windows.create_window(*screen);
         windows.show_window(*screen);
         if (!spec.press.empty())

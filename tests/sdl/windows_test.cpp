@@ -68,7 +68,7 @@ protected:
 
     void SetUp() override { SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); }
 
-    const Screen& show(std::string_view name)
+    Screen& show(std::string_view name)
     {
         runtime.perform([&] { runtime.show(name); });
         return *runtime.find(name);
@@ -196,7 +196,7 @@ TEST_F(Windows, AButtonLooksPressedWhileHeldAndThePointerIsOverIt)
 
 TEST_F(Windows, RedrawsOnlyWhatChanged)
 {
-    const Screen& s = show("start1");
+    Screen& s = show("start1");
     const int frames = windows.frames();
     windows.redraw(s);
     EXPECT_EQ(windows.frames(), frames) << "nothing changed";
@@ -477,7 +477,7 @@ TEST_F(Windows, WindowSizeFollowsTheScale)
 {
     FontBook large { 2.0f };
     SdlWindows scaled { pictures, large };
-    const Screen& s = show("Pass");
+    Screen& s = show("Pass");
     scaled.create_window(s);
     int w = 0, h = 0;
     SDL_GetWindowSize(scaled.sdl_window(s), &w, &h);

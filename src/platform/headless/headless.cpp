@@ -2,22 +2,75 @@
 
 #include "runtime/runtime.h"
 
+#include "runtime/text_wrap.h"
+
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 namespace valdrin::headless {
 
-void HeadlessWindows::create_window(const Screen&) { }
+namespace {
+
+int sized(double pixels_at_8_25, const Font& font, float scale)
+{
+    return int(std::lround(pixels_at_8_25 * font.points / 8.25 * scale));
+}
+
+} // namespace
+
+int FixedTextMeasure::width(const Font& font, std::string_view text) const
+{
+    int characters = 0;
+    for (std::size_t i = 0; i < text.size(); i += utf8_char_length(text, i))
+        ++characters;
+    return sized(7.0 * characters, font, m_scale);
+}
+
+int FixedTextMeasure::line_skip(const Font& font) const
+{
+    return sized(15, font, m_scale);
+}
+
+int FixedTextMeasure::height(const Font& font) const
+{
+    return sized(13, font, m_scale);
+}
+
+void HeadlessWindows::create_window(Screen&) { }
 
 void HeadlessWindows::destroy_window(const Screen& screen)
 {
     std::erase(m_front_to_back, std::string(screen.name()));
+    if (const auto it = m_drawn.find(screen.name()); it != m_drawn.end())
+        m_drawn.erase(it);
 }
 
-void HeadlessWindows::show_window(const Screen& screen)
+void HeadlessWindows::show_window(Screen& screen)
 {
     std::erase(m_front_to_back, std::string(screen.name()));
     m_front_to_back.insert(m_front_to_back.begin(), std::string(screen.name()));
+    draw(screen);
+}
+
+void HeadlessWindows::redraw(Screen& screen)
+{
+    ++m_redraws;
+    // Only a window that is shown is drawn, as on a real desktop.
+    if (m_drawn.contains(screen.name()))
+        draw(screen);
+}
+
+void HeadlessWindows::draw(Screen& screen)
+{
+    const DrawContext context { m_text, m_pictures, 1.0f };
+    m_drawn.insert_or_assign(std::string(screen.name()), draw_screen(screen, context));
+}
+
+const DisplayList* HeadlessWindows::display_list(std::string_view screen) const
+{
+    const auto it = m_drawn.find(screen);
+    return it == m_drawn.end() ? nullptr : &it->second;
 }
 
 BoxAnswer HeadlessWindows::open_message_box(

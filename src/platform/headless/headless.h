@@ -4,6 +4,7 @@
 // exactly and fast.
 #pragma once
 
+#include "runtime/draw_screen.h"
 #include "runtime/platform.h"
 
 #include <functional>
@@ -34,12 +35,39 @@ struct MessageBoxRecord {
     std::string owner {};  // the screen the box stands over, if any
 };
 
+// Fixed text sizes, the same on every machine, for drawing without fonts: at
+// 8.25 points and scale 1 a character is 7 pixels wide, a line 13 pixels
+// high and 15 from the next, all growing with the points and the scale and
+// rounded once per text. Bold and faces make no difference.
+class FixedTextMeasure final : public TextMeasure {
+public:
+    explicit FixedTextMeasure(float scale = 1.0f)
+        : m_scale(scale)
+    {
+    }
+    int width(const Font& font, std::string_view text) const override;
+    int line_skip(const Font& font) const override;
+    int height(const Font& font) const override;
+
+private:
+    float m_scale;
+};
+
+// Every picture is there and as big as its widget asks.
+class FittingPictures final : public PictureMeasure {
+public:
+    std::optional<PixelSize> size(std::string_view, int want_w, int want_h) const override
+    {
+        return PixelSize { want_w, want_h };
+    }
+};
+
 class HeadlessWindows final : public WindowSystem {
 public:
-    void create_window(const Screen& screen) override;
+    void create_window(Screen& screen) override;
     void destroy_window(const Screen& screen) override;
-    void show_window(const Screen& screen) override;
-    void redraw(const Screen&) override { ++m_redraws; }
+    void show_window(Screen& screen) override;
+    void redraw(Screen& screen) override;
     void pointer_changed(const Screen&) override { }
     BoxAnswer open_message_box(
         const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style) override;
@@ -66,8 +94,16 @@ public:
     const std::vector<std::string>& front_to_back() const { return m_front_to_back; }
     const std::vector<MessageBoxRecord>& message_boxes() const { return m_boxes; }
     int redraws() const { return m_redraws; }
+    // What the screen's window showed when it was last drawn, at scale 1
+    // with fixed text sizes; null before it is first shown.
+    const DisplayList* display_list(std::string_view screen) const;
 
 private:
+    void draw(Screen& screen);
+
+    FixedTextMeasure m_text;
+    FittingPictures m_pictures;
+    std::map<std::string, DisplayList, std::less<>> m_drawn;
     std::vector<std::string> m_front_to_back;
     std::vector<MessageBoxRecord> m_boxes;
     int m_redraws { 0 };

@@ -3,7 +3,7 @@
 #include "colors.h"
 #include "painter.h"
 #include "sdl_windows.h"
-#include "text_layout.h"
+#include "runtime/text_wrap.h"
 #include "x11_support.h"
 
 #include <algorithm>
@@ -96,7 +96,7 @@ void paint_message_box(Canvas& canvas, const MessageBoxLayout& l, ButtonLook ok)
             y += TTF_FontLineSkip(font);
         }
     }
-    draw_button(canvas, l.button, "OK", font, ok);
+    draw_button(canvas, l.button, "OK", Font {}, ok);
 }
 
 bool inside(const SDL_Rect& r, int x, int y)

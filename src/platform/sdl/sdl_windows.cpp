@@ -11,13 +11,13 @@
 namespace valdrin::sdl {
 
 struct SdlWindows::GameWindow {
-    const Screen* screen { nullptr };
+    Screen* screen { nullptr };
     WindowPtr window;
     RendererPtr renderer;
     std::unique_ptr<Canvas> canvas;
     CursorPtr cursor;  // null: the arrow
-    ViewState view;
-    std::string painted;  // view_key of what is on screen
+    // What is on screen; a redraw that would draw it again presents nothing.
+    std::optional<DisplayList> painted;
     bool shown { false };
     Uint32 id { 0 };
 };
@@ -94,7 +94,7 @@ SDL_Window* SdlWindows::sdl_window(const Screen& screen) const
     return w ? w->window.get() : nullptr;
 }
 
-void SdlWindows::create_window(const Screen& screen)
+void SdlWindows::create_window(Screen& screen)
 {
     const WindowSpec& spec = screen.window();
     Uint32 flags = SDL_WINDOW_HIDDEN;
@@ -146,7 +146,7 @@ void SdlWindows::bring_to_front(GameWindow& w)
         std::rotate(m_windows.begin(), it, it + 1);
 }
 
-void SdlWindows::show_window(const Screen& screen)
+void SdlWindows::show_window(Screen& screen)
 {
     GameWindow* w = find(screen);
     if (!w)
@@ -157,10 +157,10 @@ void SdlWindows::show_window(const Screen& screen)
     }
     SDL_RaiseWindow(w->window.get());
     bring_to_front(*w);
-    paint(*w, w->painted.empty() ? Repaint::Always : Repaint::IfChanged);
+    paint(*w, w->painted ? Repaint::IfChanged : Repaint::Always);
 }
 
-void SdlWindows::redraw(const Screen& screen)
+void SdlWindows::redraw(Screen& screen)
 {
     if (GameWindow* w = find(screen); w && w->shown)
         paint(*w, Repaint::IfChanged);
@@ -181,11 +181,11 @@ void SdlWindows::present(SDL_Renderer* renderer)
 
 void SdlWindows::paint(GameWindow& w, Repaint when)
 {
-    std::string key = view_key(*w.screen, w.view);
-    if (when == Repaint::IfChanged && key == w.painted)
+    DisplayList list = draw_screen(*w.screen, w.canvas->context());
+    if (when == Repaint::IfChanged && w.painted == list)
         return;
-    w.painted = std::move(key);
-    paint_screen(*w.canvas, *w.screen, w.view);
+    w.canvas->run(list);
+    w.painted = std::move(list);
     present(w.renderer.get());
 }
 
@@ -194,7 +194,7 @@ SurfacePtr SdlWindows::capture(const Screen& screen)
     GameWindow* w = find(screen);
     if (!w)
         return nullptr;
-    paint_screen(*w->canvas, *w->screen, w->view);
+    w->canvas->run(draw_screen(*w->screen, w->canvas->context()));
     return w->canvas->read_pixels();
 }
 
@@ -203,7 +203,7 @@ std::size_t SdlWindows::text_offset_at(const Screen& screen, const Widget& box, 
     GameWindow* w = find(screen);
     // The pixel column whose centre the point is.
     const int column = int(std::floor(x * scale() / kTwipsPerPixel));
-    return w ? text_box_offset_at(*w->canvas, box, w->view, column) : 0;
+    return w ? text_box_offset_at(box, w->canvas->context(), column) : 0;
 }
 
 std::size_t SdlWindows::text_cache_bytes(const Screen& screen) const

@@ -31,10 +31,10 @@ public:
     SdlWindows(const SdlWindows&) = delete;
     SdlWindows& operator=(const SdlWindows&) = delete;
 
-    void create_window(const Screen& screen) override;
+    void create_window(Screen& screen) override;
     void destroy_window(const Screen& screen) override;
-    void show_window(const Screen& screen) override;
-    void redraw(const Screen& screen) override;
+    void show_window(Screen& screen) override;
+    void redraw(Screen& screen) override;
     void pointer_changed(const Screen& screen) override;
     BoxAnswer open_message_box(
         const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style) override;

@@ -1,8 +1,8 @@
-#include "platform/sdl/text_layout.h"
+#include "runtime/text_wrap.h"
 
 #include <gtest/gtest.h>
 
-namespace valdrin::sdl {
+namespace valdrin {
 namespace {
 
 // Every character is 10 pixels wide, however many bytes it takes.
@@ -44,12 +44,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrapText,
         WrapCase { "an empty line stays", "one\n\ntwo", 100, { "one", "", "two" } },
         WrapCase { "a CR LF line break", "one\r\ntwo", 100, { "one", "two" } },
         WrapCase { "an empty caption is one empty line", "", 100, { "" } },
-        WrapCase { "a word wider than the label is broken", "abcdefghij", 40, { "abcd", "efgh", "ij" } },
-        WrapCase { "a long word after a short one", "ab cdefgh", 40, { "ab", "cdef", "gh" } },
+        // A word is never split: what does not fit is clipped by the widget.
+        WrapCase { "a word wider than the label stays whole", "Password", 70, { "Password" } },
+        WrapCase { "a long word between short ones", "ab cdefgh ij", 40, { "ab", "cdefgh", "ij" } },
         WrapCase { "characters, not bytes", "\xC3\xA9\xC3\xA9\xC3\xA9 \xC3\xA9\xC3\xA9", 40,
             { "\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9" } },
-        WrapCase { "a width below one character still moves on", "abc", 5, { "a", "b", "c" } }),
+        WrapCase { "a width below one character keeps the words", "abc de", 5, { "abc", "de" } }),
     [](const testing::TestParamInfo<WrapCase>& info) { return "case" + std::to_string(info.index); });
 
 } // namespace
-} // namespace valdrin::sdl
+} // namespace valdrin

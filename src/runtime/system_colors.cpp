@@ -1,9 +1,8 @@
-#include "colors.h"
+#include "system_colors.h"
 
 #include <array>
-#include <cstdint>
 
-namespace valdrin::sdl {
+namespace valdrin {
 
 namespace {
 
@@ -38,17 +37,17 @@ constexpr std::array<std::uint32_t, 25> kScheme = {
 
 } // namespace
 
-SDL_Color system_color(int index)
+Rgb system_color(int index)
 {
     const std::uint32_t rgb = index >= 0 && index < int(kScheme.size()) ? kScheme[index] : 0x000000;
-    return SDL_Color { Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255 };
+    return Rgb { std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb) };
 }
 
-SDL_Color to_sdl(Color color)
+Rgb to_rgb(Color color)
 {
     if (is_system_color(color))
         return system_color(int(color & 0xFF));
-    return SDL_Color { Uint8(color), Uint8(color >> 8), Uint8(color >> 16), 255 };
+    return Rgb { std::uint8_t(color), std::uint8_t(color >> 8), std::uint8_t(color >> 16) };
 }
 
-} // namespace valdrin::sdl
+} // namespace valdrin

@@ -1,6 +1,6 @@
-#include "text_layout.h"
+#include "text_wrap.h"
 
-namespace valdrin::sdl {
+namespace valdrin {
 
 std::size_t utf8_char_length(std::string_view text, std::size_t pos)
 {
@@ -11,24 +11,6 @@ std::size_t utf8_char_length(std::string_view text, std::size_t pos)
 }
 
 namespace {
-
-// Splits a word that does not fit on a line of its own.
-void break_long_word(std::string_view word, int max_width, const MeasureText& measure, std::vector<std::string>& lines,
-    std::string& line)
-{
-    std::size_t i = 0;
-    while (i < word.size()) {
-        const std::size_t n = utf8_char_length(word, i);
-        const std::string candidate = line + std::string(word.substr(i, n));
-        if (!line.empty() && measure(candidate) > max_width) {
-            lines.push_back(line);
-            line.clear();
-            continue;
-        }
-        line = candidate;
-        i += n;
-    }
-}
 
 void wrap_paragraph(std::string_view para, int max_width, const MeasureText& measure, std::vector<std::string>& lines)
 {
@@ -46,10 +28,7 @@ void wrap_paragraph(std::string_view para, int max_width, const MeasureText& mea
         const std::string_view word = para.substr(i, j - i);
         any_word = true;
         if (line.empty()) {
-            if (measure(word) <= max_width)
-                line = word;
-            else
-                break_long_word(word, max_width, measure, lines, line);
+            line = word;
         } else {
             // Keep the spaces the caption has between two words on one line.
             std::size_t gap_start = i;
@@ -60,11 +39,7 @@ void wrap_paragraph(std::string_view para, int max_width, const MeasureText& mea
                 line = candidate;
             } else {
                 lines.push_back(line);
-                line.clear();
-                if (measure(word) <= max_width)
-                    line = word;
-                else
-                    break_long_word(word, max_width, measure, lines, line);
+                line = word;
             }
         }
         i = j;
@@ -95,4 +70,4 @@ std::vector<std::string> wrap_text(std::string_view text, int max_width, const M
     return lines;
 }
 
-} // namespace valdrin::sdl
+} // namespace valdrin
