@@ -167,9 +167,12 @@ bool erase(Widget& box, Side side)
 
 std::string one_line(std::string_view pasted)
 {
+    // No box takes more than this many bytes of it (four to a character at
+    // most), so a huge paste is not copied whole.
+    constexpr std::size_t kEnough = 4 * kMaxCharacters + 1;
     std::string out;
-    out.reserve(pasted.size());
-    for (std::size_t i = 0; i < pasted.size(); ++i) {
+    out.reserve(std::min(pasted.size(), kEnough));
+    for (std::size_t i = 0; i < pasted.size() && out.size() < kEnough; ++i) {
         const char c = pasted[i];
         if (c == '\r' && i + 1 < pasted.size() && pasted[i + 1] == '\n')
             continue;  // "\r\n" is one break

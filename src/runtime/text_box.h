@@ -56,7 +56,8 @@ void replace_selection(Widget& box, std::string_view text);
 enum class Side { Before, After };
 bool erase(Widget& box, Side side);
 
-// Pasted text made one line: a line break becomes a blank.
+// Pasted text made one line: a line break becomes a blank. Only as much
+// comes back as a box could take.
 std::string one_line(std::string_view pasted);
 
 } // namespace valdrin::text_box
