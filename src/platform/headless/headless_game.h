@@ -1,6 +1,6 @@
 // One whole game on the headless back end, as the tests and the scenario
 // runner play it: the virtual clock, the recording windows and audio, the
-// trace, and the runtime over them. Time moves only through advance().
+// trace, and the runtime over them. Time moves only when the game is told.
 #pragma once
 
 #include "platform/headless/headless.h"
