@@ -1,6 +1,6 @@
 #include "scenario.h"
 
-#include "platform/headless/headless.h"
+#include "platform/headless/headless_game.h"
 #include "runtime/runtime.h"
 #include "runtime/text_box.h"
 
@@ -119,11 +119,11 @@ public:
     Scenario(const ScreenCatalog& catalog, std::istream& script, const ScenarioOptions& options)
         : m_script(script)
         , m_catalog(catalog)
-        , m_runtime(catalog, Platform { m_clock, m_windows, m_audio }, options.trace)
+        , m_game(catalog, { .tracing = headless::Tracing::Off, .trace = options.trace })
     {
-        m_windows.pointer_dir = options.pointer_dir;
+        m_game.windows.pointer_dir = options.pointer_dir;
         m_at_end = options.at_end;
-        m_windows.on_message_box = [this](const headless::MessageBoxRecord& box) { run_message_box(box); };
+        m_game.windows.on_message_box = [this](const headless::MessageBoxRecord& box) { run_message_box(box); };
     }
 
     void run()
@@ -208,9 +208,9 @@ private:
     void wait(Millis ms)
     {
         if (m_open_box)
-            m_clock.advance(ms);  // the box holds every tick back
+            m_game.clock.advance(ms);  // the box holds every tick back
         else
-            headless::advance_virtual_time(m_runtime, m_clock, m_clock.now() + ms);
+            m_game.advance(ms);
     }
 
     void execute()
@@ -432,10 +432,8 @@ private:
 
     std::istream& m_script;
     const ScreenCatalog& m_catalog;
-    headless::VirtualClock m_clock;
-    headless::HeadlessWindows m_windows;
-    headless::RecordingAudio m_audio;
-    Runtime m_runtime;
+    headless::Game m_game;
+    Runtime& m_runtime { m_game.rt };
     std::optional<headless::MessageBoxRecord> m_open_box;
     std::function<void(Runtime&)> m_at_end;
     std::string m_line;

@@ -62,7 +62,9 @@ public:
     void move(Twips left);
     void move(Twips left, Twips top);
     void set_border_style(int style);
-    std::string text();
+    // The text as the box holds it, good until the box or its screen next
+    // changes: a look at a long text copies nothing.
+    std::string_view text();
 
     // NumericCaption: the caption read as a number, and a whole number
     // written back as plain integer text ("366", "-732", "0").

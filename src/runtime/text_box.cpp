@@ -9,6 +9,29 @@ namespace {
 bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 bool blank(char c) { return c == ' ' || c == '\t'; }
 
+// The end of the character at `pos`: its first byte and at most the three
+// that may follow it, so that no run of stray bytes counts as one
+// character.
+std::size_t counted_char_end(std::string_view text, std::size_t pos)
+{
+    ++pos;
+    for (int i = 0; i < 3 && pos < text.size() && continuation(text[pos]); ++i)
+        ++pos;
+    return pos;
+}
+
+// The length of TEXT's first N characters, ending on a boundary the caret
+// can stand at.
+std::size_t first_characters(std::string_view text, std::size_t n)
+{
+    std::size_t end = 0;
+    for (; n > 0 && end < text.size(); --n)
+        end = counted_char_end(text, end);
+    while (end > 0 && end < text.size() && continuation(text[end]))
+        --end;
+    return end;
+}
+
 } // namespace
 
 std::size_t char_start(std::string_view text, std::size_t pos)
@@ -105,9 +128,22 @@ void select(Widget& box, Range range)
     box.caret = char_start(box.props.text, range.end);
 }
 
+std::size_t count_characters(std::string_view text)
+{
+    std::size_t n = 0;
+    for (std::size_t pos = 0; pos < text.size(); pos = counted_char_end(text, pos))
+        ++n;
+    return n;
+}
+
 void replace_selection(Widget& box, std::string_view text)
 {
     const Range r = selection(box);
+    const std::string_view old = box.props.text;
+    const std::size_t kept = count_characters(old.substr(0, r.begin)) + count_characters(old.substr(r.end));
+    text = text.substr(0, first_characters(text, kept < kMaxCharacters ? kMaxCharacters - kept : 0));
+    if (text.empty() && r.empty())
+        return;  // a full box takes nothing more
     box.props.text.replace(r.begin, r.end - r.begin, text);
     ++box.text_edits;
     box.caret = box.anchor = r.begin + text.size();
@@ -131,9 +167,12 @@ bool erase(Widget& box, Side side)
 
 std::string one_line(std::string_view pasted)
 {
+    // No box takes more than this many bytes of it (four to a character at
+    // most), so a huge paste is not copied whole.
+    constexpr std::size_t kEnough = 4 * kMaxCharacters + 1;
     std::string out;
-    out.reserve(pasted.size());
-    for (std::size_t i = 0; i < pasted.size(); ++i) {
+    out.reserve(std::min(pasted.size(), kEnough));
+    for (std::size_t i = 0; i < pasted.size() && out.size() < kEnough; ++i) {
         const char c = pasted[i];
         if (c == '\r' && i + 1 < pasted.size() && pasted[i + 1] == '\n')
             continue;  // "\r\n" is one break

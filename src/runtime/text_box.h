@@ -42,14 +42,22 @@ std::string_view selected_text(const Widget& box);
 
 void move_caret(Widget& box, std::size_t to, Selecting how);
 void select(Widget& box, Range range);
-// Typing and pasting: the selection, if any, gives way to the text.
+// The most characters a box holds, as the text boxes of old did. A
+// character is a UTF-8 code point, as the player counts them; a byte that
+// belongs to no whole character counts as one of its own.
+inline constexpr std::size_t kMaxCharacters = 32767;
+std::size_t count_characters(std::string_view text);
+
+// Typing and pasting: the selection, if any, gives way to the text, of
+// which as many whole characters go in as the box still holds.
 void replace_selection(Widget& box, std::string_view text);
 // BackSpace and Delete: the selection if there is one, otherwise the
 // character before or after the caret. False when nothing changed.
 enum class Side { Before, After };
 bool erase(Widget& box, Side side);
 
-// Pasted text made one line: a line break becomes a blank.
+// Pasted text made one line: a line break becomes a blank. Only as much
+// comes back as a box could take.
 std::string one_line(std::string_view pasted);
 
 } // namespace valdrin::text_box

@@ -188,10 +188,10 @@ void WidgetRef::set_border_style(int style)
     m_runtime.written(screen(), *w, "BorderStyle", std::to_string(style), Trace::Form::Literal);
 }
 
-std::string WidgetRef::text()
+std::string_view WidgetRef::text()
 {
     const Widget* w = resolve(WidgetKind::TextBox, "Text");
-    return w ? w->props.text : std::string();
+    return w ? std::string_view(w->props.text) : std::string_view();
 }
 
 double WidgetRef::number()

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,8 @@ namespace {
 
 constexpr std::string_view kWorlds[] = { "Alien", "water", "Animal", "swamp", "forest" };
 constexpr std::string_view kPrompt = "Please, Enter Password";
+// The most characters a text box holds.
+constexpr std::size_t kMaxCharacters = 32767;
 
 // A new game with only the password screen open.
 class Game {
@@ -148,7 +152,10 @@ TEST(PasswordScreen, AnyOtherTextIsHarmlessAndNeverMatches)
         game.wait_for_look();
         game.wait_for_look();
         EXPECT_FALSE(game.ended());
-        EXPECT_EQ(game.text(), text) << "the box keeps exactly what was typed";
+        // Every long case is plain ASCII: its first 32 767 bytes are its
+        // first 32 767 characters.
+        EXPECT_TRUE(game.text() == text.substr(0, kMaxCharacters))
+            << "the box keeps what was typed, up to its limit; it holds " << game.text().size() << " bytes";
         EXPECT_EQ(game.label(), kPrompt);
         EXPECT_EQ(game.worlds(), std::vector<std::string> {});
     }
@@ -280,6 +287,80 @@ TEST(PasswordScreen, TheBoxSelectsCutsCopiesAndPastesAsPlayersExpect)
         EXPECT_EQ(game.text(), box.props.text);
         game.wait_for_look();
         EXPECT_EQ(game.label(), c.answer) << "the check reads the text as the box shows it";
+    }
+}
+
+// The characters of a UTF-8 text: the bytes that start one.
+std::size_t characters(std::string_view text)
+{
+    return std::size_t(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// TEXT repeated up to BYTES bytes.
+std::string repeated(std::string_view text, std::size_t bytes)
+{
+    std::string out;
+    out.reserve(bytes + text.size());
+    while (out.size() < bytes)
+        out += text;
+    return out;
+}
+
+// A paste of a megabyte or more must not hold up the screen that looks at
+// the box, nor the clipboard that takes a copy of it: the box stops taking
+// text at 32 767 characters, on a character's boundary.
+TEST(PasswordScreen, TheBoxHoldsAtMost32767Characters)
+{
+    constexpr KeyMods ctrl = KeyMods::Ctrl;
+    const std::size_t megabyte = 1 << 20;
+    const std::string words = repeated("věnuji Lumoře ", megabyte);
+    const std::string wide = repeated("ě", megabyte);
+    const std::string full = repeated("a", kMaxCharacters);
+    const std::string wide_full = repeated("ě", 2 * kMaxCharacters);
+    // 2340 times the 14 characters (16 bytes) of the words, then 7 more.
+    const std::string words_fitting = repeated("věnuji Lumoře ", 2340 * 16) + "věnuji ";
+    auto paste = [](std::string text) { return [text](Game& g) { g.paste(text); }; };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::string box;
+        std::size_t caret;
+        std::optional<std::string> clipboard {};
+    };
+    const Case cases[] = {
+        { "a megabyte pasted with Ctrl+V keeps its first characters", { clipboard(words), key(Key::V, ctrl) },
+            words_fitting, words_fitting.size() },
+        { "two-byte characters count as one each", { paste(wide) }, wide_full, wide_full.size() },
+        { "a character that does not fit stays out whole", { paste(full.substr(1)), paste("🙂🙂") },
+            full.substr(1) + "🙂", full.size() - 1 + 4 },
+        { "a paste over a selection of a nearly full box replaces it and stops at the limit",
+            { paste(full.substr(7)), key(Key::Home), key(Key::Right, KeyMods::Shift), key(Key::Right, KeyMods::Shift),
+                paste("0123456789ABCDEFGHIJ") },
+            "012345678" + full.substr(9), 9 },
+        { "typing at the limit adds nothing; over a selection it replaces",
+            { paste(full), type("x"), key(Key::Space), key(Key::Left, KeyMods::Shift), type("ě") },
+            full.substr(1) + "ě", full.size() + 1 },
+        { "select all, copy, cut and paste keep every character",
+            { paste(wide), key(Key::A, ctrl), key(Key::C, ctrl), key(Key::X, ctrl), key(Key::V, ctrl) }, wide_full,
+            wide_full.size(), wide_full },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game game;
+        for (const Step& step : c.steps)
+            step(game);
+        const Widget& box = *game.runtime().find("Pass")->find("Text1");
+        EXPECT_EQ(characters(box.props.text), characters(c.box));
+        EXPECT_TRUE(box.props.text == c.box) << box.props.text.size() << " bytes";
+        EXPECT_EQ(box.caret, c.caret);
+        EXPECT_EQ(box.anchor, c.caret);
+        if (c.clipboard) {
+            EXPECT_TRUE(game.windows().clipboard_text() == *c.clipboard)
+                << game.windows().clipboard_text().size() << " bytes on the clipboard";
+        }
+        game.wait_for_look();
+        EXPECT_EQ(game.label(), kPrompt);
     }
 }
 

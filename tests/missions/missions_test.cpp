@@ -2,16 +2,11 @@
 // steps, read from the game's trace, and that every picture to choose takes
 // the click over the whole of itself. The whole game runs headless, in
 // virtual time.
-#include "platform/headless/headless.h"
-#include "runtime/runtime.h"
 #include "screens/screens.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -21,86 +16,49 @@ using namespace valdrin;
 
 namespace {
 
-class MissionGame {
+class MissionGame : public test::Harness {
 public:
-    explicit MissionGame(const std::string& name)
-        : m_trace_path(std::filesystem::temp_directory_path()
-              / ("valdrin-missions-" + std::to_string(::getpid()) + "-" + name + ".jsonl"))
+    MissionGame()
+        : test::Harness(screens::game_catalog())
     {
-        EXPECT_TRUE(m_trace.open(m_trace_path.string()));
         rt.start();
     }
-    ~MissionGame() { std::filesystem::remove(m_trace_path); }
 
-    void advance(Millis ms) { headless::advance_virtual_time(rt, clock, clock.now() + ms); }
-    void show(std::string_view screen) { rt.perform([&] { rt.show(screen); }); }
+    void show(std::string_view screen) { as_handler([&] { rt.show(screen); }); }
     void set_caption(std::string_view screen, std::string_view widget, std::string_view caption)
     {
-        rt.perform([&] { rt.widget(screen, widget).set_caption(caption); });
+        as_handler([&] { rt.widget(screen, widget).set_caption(caption); });
     }
 
     // The trace lines from here on, each said short: "set mise1 Image2
     // Visible true", "sound mise1 MMControl2 Close", "unload mise3". The
     // writes PlaySound makes before "Open" (Wait, Shareable, DeviceType,
     // FileName) are left out but for Notify.
-    std::size_t mark() const { return lines().size(); }
+    std::size_t mark() const { return trace_lines().size(); }
     std::vector<std::string> steps_since(std::size_t mark) const
     {
         std::vector<std::string> steps;
-        const auto all = lines();
+        const auto& all = trace_lines();
         for (std::size_t i = mark; i < all.size(); ++i) {
-            const std::string& line = all[i];
-            const std::string ev = field(line, "ev");
-            std::string step = ev + " " + field(line, "screen");
+            const test::TraceEvent line(all[i]);
+            const std::string ev = line["ev"];
+            std::string step = ev + " " + line["screen"];
             if (ev == "set") {
-                const std::string prop = field(line, "prop");
+                const std::string prop = line["prop"];
                 if (prop == "Wait" || prop == "Shareable" || prop == "DeviceType" || prop == "FileName")
                     continue;
-                step += " " + field(line, "widget") + " " + prop + " " + field(line, "value");
+                step += " " + line["widget"] + " " + prop + " " + line["value"];
             } else if (ev == "sound") {
-                step += " " + field(line, "player") + " " + field(line, "command");
-                if (const std::string file = field(line, "file"); !file.empty())
+                step += " " + line["player"] + " " + line["command"];
+                if (const std::string file = line["file"]; !file.empty())
                     step += " " + file;
             } else if (ev == "event") {
-                step += " " + field(line, "widget") + " " + field(line, "event");
+                step += " " + line["widget"] + " " + line["event"];
             }
             steps.push_back(step);
         }
         return steps;
     }
-
-    headless::VirtualClock clock;
-    headless::HeadlessWindows windows;
-    headless::RecordingAudio audio;
-
-private:
-    std::vector<std::string> lines() const
-    {
-        std::vector<std::string> all;
-        std::ifstream in(m_trace_path);
-        for (std::string line; std::getline(in, line);)
-            all.push_back(line);
-        return all;
-    }
-
-    // The value of one key of a trace line, without its quotes.
-    static std::string field(const std::string& line, const std::string& key)
-    {
-        const std::string start = "\"" + key + "\":";
-        const auto at = line.find(start);
-        if (at == std::string::npos)
-            return {};
-        auto from = at + start.size();
-        if (line[from] == '"')
-            return line.substr(from + 1, line.find('"', from + 1) - from - 1);
-        return line.substr(from, line.find_first_of(",}", from) - from);
-    }
-
-    std::filesystem::path m_trace_path;
-    Trace m_trace;
-
-public:
-    Runtime rt { screens::game_catalog(), Platform { clock, windows, audio }, &m_trace };
 };
 
 // One handler whose steps come in a particular order.
@@ -117,7 +75,7 @@ class MissionSteps : public ::testing::TestWithParam<StepsCase> {};
 
 TEST_P(MissionSteps, ComeInTheirOrder)
 {
-    MissionGame game(GetParam().name);
+    MissionGame game;
     GetParam().before(game);
     const std::size_t mark = game.mark();
     GetParam().act(game);
@@ -307,7 +265,7 @@ class MissionChoices : public ::testing::TestWithParam<ChoiceCase> {};
 TEST_P(MissionChoices, EachPictureTakesTheClickOverItsWholeSelf)
 {
     const ChoiceCase& c = GetParam();
-    MissionGame game(c.name);
+    MissionGame game;
     game.show(c.screen);
     for (const std::string& widget : c.clicks)
         game.rt.click(c.screen, widget);

@@ -1,15 +1,12 @@
 // The tab strip: one page at a time within reach of the pointer and the
 // keyboard, pages selected by a click on a tab or by Left and Right, each
 // change a line of the trace.
-#include "platform/headless/headless.h"
 #include "runtime/runtime.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,9 +59,10 @@ protected:
         g_clicks.clear();
     }
 
-    void start(Trace* trace = nullptr)
+    void start(test::Tracing tracing = test::Tracing::Off)
     {
-        rt = std::make_unique<Runtime>(catalog, Platform { clock, windows, audio }, trace);
+        game = std::make_unique<test::Harness>(catalog, test::HarnessOptions { .tracing = tracing });
+        rt = &game->rt;
         rt->start("Shop");
     }
 
@@ -80,10 +78,8 @@ protected:
     }
 
     ScreenCatalog catalog;
-    headless::VirtualClock clock;
-    headless::HeadlessWindows windows;
-    headless::RecordingAudio audio;
-    std::unique_ptr<Runtime> rt;
+    std::unique_ptr<test::Harness> game;
+    Runtime* rt { nullptr };
 };
 
 TEST_F(TabStrip, OnlyTheSelectedPageTakesClicks)
@@ -166,22 +162,14 @@ TEST_F(TabStrip, SelectingAPageAsAnOperation)
 
 TEST_F(TabStrip, EachChangeOfPageIsTraced)
 {
-    const auto path = std::filesystem::temp_directory_path() / ("valdrin-tabs-" + std::to_string(::getpid()));
-    {
-        Trace trace;
-        ASSERT_TRUE(trace.open(path.string()));
-        start(&trace);
-        click_tab(2);
-        click_tab(2);  // already selected
-        rt->press_key("Shop", Key::Left);
-        rt.reset();
-    }
-    std::ifstream in(path);
+    start(test::Tracing::On);
+    click_tab(2);
+    click_tab(2);  // already selected
+    rt->press_key("Shop", Key::Left);
     std::vector<std::string> tabs;
-    for (std::string line; std::getline(in, line);)
+    for (const std::string& line : game->trace_lines())
         if (line.find(R"("ev":"tab")") != std::string::npos)
             tabs.push_back(line);
-    std::filesystem::remove(path);
     EXPECT_EQ(tabs, (std::vector<std::string> {
                         R"({"t":0,"ev":"tab","screen":"Shop","widget":"SSTab1","page":2,"caption":"THREE"})",
                         R"({"t":0,"ev":"tab","screen":"Shop","widget":"SSTab1","page":1,"caption":"TWO"})",

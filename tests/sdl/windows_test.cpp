@@ -324,7 +324,8 @@ TEST_F(Windows, ALongTextIsDrawnOnlyAsFarAsTheBoxShowsIt)
         long_text += "lorem ipsum dolor sit amet ";
     SDL_SetClipboardText(long_text.c_str());
     key(SDLK_v, 0, KMOD_LCTRL);
-    ASSERT_EQ(s.find("Text1")->props.text.size(), long_text.size());
+    // The box takes as much of it as it holds.
+    ASSERT_TRUE(s.find("Text1")->props.text == long_text.substr(0, text_box::kMaxCharacters));
     // The box's inside: pixels 10 to 303 across, 10 to 31 down.
     const int left = 10;
     const int right = 303;
@@ -346,7 +347,7 @@ TEST_F(Windows, ALongTextIsDrawnOnlyAsFarAsTheBoxShowsIt)
         SurfacePtr shot = windows.capture(s);
         EXPECT_GT(dark_pixels(shot.get(), left, right - quarter, 10, 31), 0) << "text or the caret shows";
         EXPECT_EQ(dark_pixels(shot.get(), right - quarter + 4, right, 10, 31) == 0, step.right_quarter_blank);
-        // The whole text drawn would take hundreds of megabytes.
+        // The whole text drawn would take megabytes.
         EXPECT_LT(windows.text_cache_bytes(s), std::size_t(256) << 10);
     }
 }

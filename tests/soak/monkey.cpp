@@ -1,6 +1,7 @@
 #include "monkey.h"
 
 #include "runtime/tab_strip.h"
+#include "runtime/text_box.h"
 #include "screens/worlds/world_list.h"
 #include "support/harness.h"
 
@@ -727,6 +728,8 @@ private:
                     throw Broken { "two players hold sound " + std::to_string(w.player.sound) };
                 if (w.kind == WidgetKind::TextBox && (w.caret > w.props.text.size() || w.anchor > w.props.text.size()))
                     throw Broken { std::string(s->name()) + "." + w.name + " has its caret past its text" };
+                if (w.kind == WidgetKind::TextBox && text_box::count_characters(w.props.text) > text_box::kMaxCharacters)
+                    throw Broken { std::string(s->name()) + "." + w.name + " holds more than its limit of characters" };
             }
             if (caption_bytes > kCaptionBytes)
                 throw Broken { std::string(s->name()) + " holds " + std::to_string(caption_bytes) + " bytes of captions" };

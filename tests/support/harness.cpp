@@ -64,16 +64,9 @@ std::string TraceEvent::operator[](std::string_view key) const
 }
 
 Harness::Harness(ScreenCatalog catalog_, HarnessOptions options)
-    : catalog(std::move(catalog_))
-    , clock([&] {
-        headless::VirtualClock c;
-        c.set(options.start_time);
-        return c;
-    }())
-    , rt(catalog, Platform { clock, windows, options.audio ? *options.audio : audio },
-          options.tracing == Tracing::On ? &trace : nullptr)
+    : OwnedCatalog { std::move(catalog_) }
+    , headless::Game(catalog, options)
 {
-    trace.keep_in_memory();
 }
 
 std::vector<TraceEvent> Harness::traced(TraceMatch match) const

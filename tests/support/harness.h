@@ -1,9 +1,8 @@
-// The whole runtime on the headless back end, as every test plays it: a
-// virtual clock that moves only when told, windows and audio that record
-// what they were asked, and the trace kept in memory.
+// The headless game as every test plays it, with readers for what it
+// recorded: the trace kept in memory and the audio device's calls.
 #pragma once
 
-#include "platform/headless/headless.h"
+#include "platform/headless/headless_game.h"
 #include "runtime/catalog.h"
 #include "runtime/runtime.h"
 #include "runtime/trace.h"
@@ -17,13 +16,8 @@
 
 namespace valdrin::test {
 
-enum class Tracing { On, Off };
-
-struct HarnessOptions {
-    AudioDevice* audio { nullptr };  // the harness's recording device when null
-    Millis start_time { 0 };         // the clock's reading when the game is made
-    Tracing tracing { Tracing::On };
-};
+using Tracing = headless::Tracing;
+using HarnessOptions = headless::GameOptions;
 
 // One line of the trace read back: strings without their quotes and
 // escapes, numbers and booleans as written.
@@ -39,14 +33,18 @@ private:
 
 using TraceMatch = std::initializer_list<std::pair<std::string_view, std::string_view>>;
 
-class Harness {
+// Holds the catalogue a harness was given, so that it is there before the
+// game that plays it.
+struct OwnedCatalog {
+    const ScreenCatalog catalog;
+};
+
+// The headless game with what tests read back from it: the trace line by
+// line and what the audio device heard.
+class Harness : public OwnedCatalog, public headless::Game {
 public:
     explicit Harness(ScreenCatalog catalog, HarnessOptions options = {});
 
-    // Moves the clock on by MS (or to T), delivering every tick due on the
-    // way at its own moment.
-    void advance(Millis ms) { advance_to(clock.now() + ms); }
-    void advance_to(Millis t) { headless::advance_virtual_time(rt, clock, t); }
     // Runs BODY as a handler would: writes, Shows and Unloads.
     void as_handler(const std::function<void()>& body) { rt.perform(body); }
 
@@ -58,13 +56,6 @@ public:
     // What the recording audio device heard.
     bool is_playing(std::string_view file) const;
     int audio_calls(std::string_view op, std::string_view file) const;
-
-    const ScreenCatalog catalog;
-    headless::VirtualClock clock;
-    headless::HeadlessWindows windows;
-    headless::RecordingAudio audio;
-    Trace trace;
-    Runtime rt;
 };
 
 } // namespace valdrin::test

@@ -1,6 +1,6 @@
 #include "headless.h"
 
-#include "runtime/runtime.h"
+#include "runtime/screen.h"
 
 #include "runtime/text_wrap.h"
 
@@ -132,20 +132,6 @@ std::vector<std::string> RecordingAudio::playing() const
         if (on)
             out.push_back(m_open.at(id));
     return out;
-}
-
-void advance_virtual_time(Runtime& runtime, VirtualClock& clock, Millis target)
-{
-    if (!runtime.in_modal()) {
-        while (!runtime.ended()) {
-            const auto due = runtime.next_deadline();
-            if (!due || *due > target)
-                break;
-            clock.set(std::max(clock.now(), *due));
-            runtime.deliver_due_timers();
-        }
-    }
-    clock.set(std::max(clock.now(), target));
 }
 
 } // namespace valdrin::headless

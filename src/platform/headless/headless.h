@@ -1,7 +1,7 @@
 // The headless back end: a virtual clock that moves only when told, windows
 // that exist only as records, and an audio device that records what it was
 // asked to play. Tests and the scenario runner run the whole game on it,
-// exactly and fast.
+// exactly and fast, through headless::Game (headless_game.h).
 #pragma once
 
 #include "runtime/draw_screen.h"
@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-namespace valdrin {
-class Runtime;
-}
-
 namespace valdrin::headless {
 
 class VirtualClock final : public Clock {
 public:
+    explicit VirtualClock(Millis start = 0)
+        : m_now(start)
+    {
+    }
     Millis now() const override { return m_now; }
     void set(Millis t) { m_now = t; }
     void advance(Millis ms) { m_now += ms; }
@@ -132,10 +132,5 @@ private:
     std::map<SoundId, bool> m_playing;
     SoundId m_next { 1 };
 };
-
-// Moves the virtual clock to `target`, stopping at every timer deadline on
-// the way so that each tick is delivered at its own moment, in time order.
-// While a message box is open nothing is delivered: the clock just moves.
-void advance_virtual_time(Runtime& runtime, VirtualClock& clock, Millis target);
 
 } // namespace valdrin::headless

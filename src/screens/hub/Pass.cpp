@@ -63,8 +63,10 @@ const std::array<PasswordCheck, 7>& checks()
 
 void Pass_Timer1_Timer(Runtime& rt)
 {
-    // Read once: no check changes the text, and a pasted text may be long.
-    const std::string text = rt.widget("Pass", "Text1").text();
+    // Looked at in place rather than copied, as this runs every 26 ms. No two
+    // checks share a text, so the first match is the only one and the text
+    // is not looked at again once the worlds it opens have been touched.
+    const std::string_view text = rt.widget("Pass", "Text1").text();
     for (const PasswordCheck& check : checks()) {
         if (std::find(check.accepted.begin(), check.accepted.end(), text) == check.accepted.end())
             continue;
@@ -73,6 +75,7 @@ void Pass_Timer1_Timer(Runtime& rt)
         for (const std::string_view world : check.worlds)
             rt.widget(world, "Command4").set_visible(true);
         rt.widget("Pass", "Label1").set_caption(check.message);
+        return;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "runtime/sound.h"
 #include "screens/assets.h"
 #include "screens/colors.h"
+#include "screens/hub/hub_balance.h"
 #include "screens/screens.h"
 #include "screens/worlds/world_list.h"
 
@@ -73,13 +74,13 @@ void vyber_Image4_MouseMove(Runtime& rt) { hub(rt, "Image4").set_border_style(1)
 // The shop gate: "Shop" is usable exactly while the balance is at least 331.
 void vyber_Timer1_Timer(Runtime& rt)
 {
-    const double balance = hub(rt, "Label3").number();
+    const double balance = hub_balance(rt).number();
     hub(rt, "Command6").set_enabled(balance >= kShopThreshold);
 }
 
 // The two credit makers that the shop switches on.
-void vyber_Timer2_Timer(Runtime& rt) { hub(rt, "Label3").add(kPayment); }
-void vyber_Timer3_Timer(Runtime& rt) { hub(rt, "Label3").add(kPayment); }
+void vyber_Timer2_Timer(Runtime& rt) { hub_balance(rt).add(kPayment); }
+void vyber_Timer3_Timer(Runtime& rt) { hub_balance(rt).add(kPayment); }
 
 // The all-worlds bonus. It looks at the shop button rather than the balance,
 // so it waits for the gate's verdict. While the box is open no tick comes, and
@@ -94,7 +95,7 @@ void vyber_Timer4_Timer(Runtime& rt)
 
     hub(rt, "Command8").set_enabled(true);
     rt.msg_box("SUPER BONUS 366 KREDIT!", MsgBoxStyle::Plain, "super Bonus! All world Complete", [](Runtime& rt) {
-        hub(rt, "Label3").add(kPayment);
+        hub_balance(rt).add(kPayment);
         hub(rt, "Timer4").set_enabled(false);
         hub(rt, "Image2").set_visible(true);
         hub(rt, "Image2").set_enabled(true);

@@ -10,6 +10,7 @@
 #include "runtime/runtime.h"
 #include "screens/assets.h"
 #include "screens/colors.h"
+#include "screens/hub/hub_balance.h"
 #include "screens/screens.h"
 #include "screens/worlds/world_list.h"
 
@@ -54,13 +55,11 @@ constexpr std::array<EnablingRule, 5> kEnablingRules { {
     { 1829, 2111, { "Command1", "Command2", "Command3", "Command4", "Command5", "Command6", "Command7" } },
 } };
 
-WidgetRef balance(Runtime& rt) { return rt.widget("vyber", "Label3"); }
-
-void deduct(Runtime& rt, double price) { balance(rt).add(-price); }
+void deduct(Runtime& rt, double price) { hub_balance(rt).add(-price); }
 
 void Shop_Timer1_Timer(Runtime& rt)
 {
-    const double b = balance(rt).number();
+    const double b = hub_balance(rt).number();
     for (const EnablingRule& rule : kEnablingRules)
         if (b > rule.above && b < rule.below)
             for (const std::string_view button : rule.buttons)

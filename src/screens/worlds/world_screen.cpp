@@ -3,6 +3,7 @@
 #include "runtime/sound.h"
 #include "screens/assets.h"
 #include "screens/colors.h"
+#include "screens/hub/hub_balance.h"
 
 #include <cassert>
 #include <string>
@@ -19,7 +20,6 @@ constexpr std::array<std::string_view, kCreatures> kSpotNames {
 };
 
 constexpr std::string_view kHub = "vyber";
-constexpr std::string_view kHubBalance = "Label3";
 
 constexpr std::string_view kWonText = "YOU COMPLETE THIS MISSION!";
 // Every world names the aliens here, not only Alien.
@@ -255,7 +255,7 @@ void WorldScreen::complete()
 {
     // Works in every state: the password screen can reveal the button
     // before the round has even started.
-    m_rt.widget(kHub, kHubBalance).add(kCompletionBonus);
+    hub_balance(m_rt).add(kCompletionBonus);
     WidgetRef hub_button = m_rt.widget(kHub, m_profile.world.hub_button);
     hub_button.set_enabled(false);
     hub_button.set_caption("COMPLETE");
