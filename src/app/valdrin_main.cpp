@@ -14,10 +14,14 @@
 namespace {
 
 constexpr const char* kUsage
-    = "usage: valdrin [--scale N] [--trace FILE] [--mute] [--help] [--version]\n"
+    = "usage: valdrin [--scale N] [--one-window | --separate-windows] [--trace FILE] [--mute] [--help] [--version]\n"
       "  --scale N     draw every screen N times larger (1 to 4, fractions allowed); a scale\n"
       "                at which the largest screens would not fit the display is lowered to\n"
       "                the largest that fits, and the game says so\n"
+      "  --one-window  the whole game in one window, each screen a window inside it with its own\n"
+      "                title bar: drag a title bar to move it; F11 or Alt+Enter switch full screen\n"
+      "  --separate-windows  every screen its own desktop window (the default on X11; on\n"
+      "                Wayland, which lets no program place its windows, one window is the default)\n"
       "  --trace FILE  write every screen, handler and property change to FILE, one JSON object a line\n"
       "  --mute        play no music or sound\n"
       "Without --scale the game picks the largest whole scale at which its largest screens\n"
@@ -52,6 +56,10 @@ int main(int argc, char** argv)
         }
         if (arg == "--mute") {
             options.mute = true;
+        } else if (arg == "--one-window") {
+            options.window_mode = valdrin::sdl::WindowMode::One;
+        } else if (arg == "--separate-windows") {
+            options.window_mode = valdrin::sdl::WindowMode::Separate;
         } else if (arg == "--scale" && i + 1 < argc) {
             options.scale = parse_scale(argv[++i]);
             if (!options.scale) {

@@ -19,6 +19,7 @@ struct PixelRect {
     int y { 0 };
     int w { 0 };
     int h { 0 };
+    bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 

@@ -19,7 +19,14 @@ int wait_timeout(std::optional<Millis> deadline, std::int64_t now_micros)
 
 SdlEventLoop::SdlEventLoop(Runtime& runtime, SdlWindows& windows, const SteadyClock& clock)
     : m_runtime(runtime)
-    , m_windows(windows)
+    , m_windows(&windows)
+    , m_clock(clock)
+{
+}
+
+SdlEventLoop::SdlEventLoop(Runtime& runtime, SdlSurface& surface, const SteadyClock& clock)
+    : m_runtime(runtime)
+    , m_surface(&surface)
     , m_clock(clock)
 {
 }
@@ -50,25 +57,33 @@ int SdlEventLoop::step()
         m_runtime.deliver_due_timers();
     if (m_runtime.ended())
         return 0;
+    // One window is drawn once a step, whatever changed on it.
+    if (m_surface)
+        m_surface->present_changes();
     return wait_timeout(m_runtime.next_deadline(), m_clock.micros());
 }
 
 Twips SdlEventLoop::to_twips(int pixels) const
 {
     // The centre of the pixel, in the game's own coordinates.
-    return (float(pixels) + 0.5f) * kTwipsPerPixel / m_windows.scale();
+    return (float(pixels) + 0.5f) * kTwipsPerPixel / m_windows->scale();
 }
 
 const Screen* SdlEventLoop::keyboard_screen(Uint32 window_id) const
 {
-    if (const Screen* s = m_windows.screen_of(window_id))
+    if (const Screen* s = m_windows->screen_of(window_id))
         return s;
-    return m_windows.active_screen();
+    return m_windows->active_screen();
 }
 
 void SdlEventLoop::key_down(const SDL_KeyboardEvent& key)
 {
     const SDL_Keycode sym = key.keysym.sym;
+    if (m_surface && !key.repeat
+        && (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT)))) {
+        m_surface->toggle_full_screen();
+        return;
+    }
     const bool ctrl = key.keysym.mod & KMOD_CTRL;
     std::optional<Key> k;
     switch (sym) {
@@ -96,9 +111,11 @@ void SdlEventLoop::key_down(const SDL_KeyboardEvent& key)
     const KeyMods mods = ((key.keysym.mod & KMOD_SHIFT) ? KeyMods::Shift : KeyMods::None)
         | (ctrl ? KeyMods::Ctrl : KeyMods::None);
     const KeyRepeat repeat = key.repeat ? KeyRepeat::Yes : KeyRepeat::No;
+    if (m_surface)
+        return m_runtime.key_down(m_surface->compositor().key_window(), *k, mods, repeat);
     // Keys may come without a window when nothing manages focus; the open
     // message box takes them wherever they come from.
-    if (m_windows.message_box())
+    if (m_windows->message_box())
         return m_runtime.key_down(kMessageBoxWindow, *k, mods, repeat);
     if (const Screen* screen = keyboard_screen(key.windowID))
         m_runtime.key_down(std::string(screen->name()), *k, mods, repeat);
@@ -109,7 +126,7 @@ void SdlEventLoop::key_down(const SDL_KeyboardEvent& key)
 // Returns whether the event was the box's business.
 bool SdlEventLoop::to_message_box(const SDL_Event& ev)
 {
-    SdlMessageBox* box = m_windows.message_box();
+    SdlMessageBox* box = m_windows->message_box();
     if (!box)
         return false;
     Uint32 window = 0;
@@ -127,7 +144,7 @@ bool SdlEventLoop::to_message_box(const SDL_Event& ev)
     }
     if (ev.type == SDL_WINDOWEVENT) {
         if (ev.window.event != SDL_WINDOWEVENT_CLOSE)
-            m_windows.window_event(ev.window);
+            m_windows->window_event(ev.window);
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
             SDL_RaiseWindow(box->window());
     } else if (ev.type == SDL_MOUSEBUTTONDOWN) {
@@ -136,8 +153,49 @@ bool SdlEventLoop::to_message_box(const SDL_Event& ev)
     return true;
 }
 
+void SdlEventLoop::handle_in_one_window(const SDL_Event& ev)
+{
+    Compositor& compositor = m_surface->compositor();
+    switch (ev.type) {
+    case SDL_QUIT:
+        m_runtime.quit_requested();
+        break;
+    case SDL_WINDOWEVENT:
+        // Closing the one window closes the game.
+        if (ev.window.event == SDL_WINDOWEVENT_CLOSE)
+            m_runtime.quit_requested();
+        else
+            m_surface->window_event(ev.window);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.button == SDL_BUTTON_LEFT) {
+            const KeyMods mods = (SDL_GetModState() & KMOD_SHIFT) ? KeyMods::Shift : KeyMods::None;
+            compositor.pointer_down(ev.button.x, ev.button.y, mods, ev.button.clicks);
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (ev.button.button == SDL_BUTTON_LEFT)
+            compositor.pointer_up(ev.button.x, ev.button.y);
+        break;
+    case SDL_MOUSEMOTION:
+        compositor.pointer_move(ev.motion.x, ev.motion.y);
+        m_surface->update_pointer(ev.motion.x, ev.motion.y);
+        break;
+    case SDL_KEYDOWN:
+        key_down(ev.key);
+        break;
+    case SDL_TEXTINPUT:
+        if (!m_runtime.message_box_open())
+            m_runtime.text_typed(compositor.key_window(), ev.text.text);
+        break;
+    default: break;
+    }
+}
+
 void SdlEventLoop::handle(const SDL_Event& ev)
 {
+    if (m_surface)
+        return handle_in_one_window(ev);
     if (to_message_box(ev))
         return;
     switch (ev.type) {
@@ -146,15 +204,15 @@ void SdlEventLoop::handle(const SDL_Event& ev)
         break;
     case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
-            if (const Screen* s = m_windows.screen_of(ev.window.windowID))
+            if (const Screen* s = m_windows->screen_of(ev.window.windowID))
                 m_runtime.close_requested(std::string(s->name()));
         } else {
-            m_windows.window_event(ev.window);
+            m_windows->window_event(ev.window);
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (ev.button.button == SDL_BUTTON_LEFT)
-            if (const Screen* s = m_windows.screen_of(ev.button.windowID)) {
+            if (const Screen* s = m_windows->screen_of(ev.button.windowID)) {
                 const KeyMods mods = (SDL_GetModState() & KMOD_SHIFT) ? KeyMods::Shift : KeyMods::None;
                 m_runtime.pointer_down(std::string(s->name()), to_twips(ev.button.x), to_twips(ev.button.y), mods,
                     ev.button.clicks);
@@ -162,21 +220,21 @@ void SdlEventLoop::handle(const SDL_Event& ev)
         break;
     case SDL_MOUSEBUTTONUP:
         if (ev.button.button == SDL_BUTTON_LEFT) {
-            const Screen* s = m_windows.screen_of(ev.button.windowID);
+            const Screen* s = m_windows->screen_of(ev.button.windowID);
             // Let go outside the game's windows: no click anywhere.
             m_runtime.pointer_up(s ? std::string(s->name()) : std::string(), to_twips(ev.button.x),
                 to_twips(ev.button.y));
         }
         break;
     case SDL_MOUSEMOTION:
-        if (const Screen* s = m_windows.screen_of(ev.motion.windowID))
+        if (const Screen* s = m_windows->screen_of(ev.motion.windowID))
             m_runtime.pointer_move(std::string(s->name()), to_twips(ev.motion.x), to_twips(ev.motion.y));
         break;
     case SDL_KEYDOWN:
         key_down(ev.key);
         break;
     case SDL_TEXTINPUT:
-        if (m_windows.message_box())
+        if (m_windows->message_box())
             break;
         if (const Screen* s = keyboard_screen(ev.text.windowID))
             m_runtime.text_typed(std::string(s->name()), ev.text.text);

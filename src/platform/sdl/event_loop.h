@@ -7,6 +7,7 @@
 #pragma once
 
 #include "runtime/runtime.h"
+#include "sdl_surface.h"
 #include "sdl_windows.h"
 
 #include <chrono>
@@ -38,6 +39,8 @@ int wait_timeout(std::optional<Millis> deadline, std::int64_t now_micros);
 class SdlEventLoop {
 public:
     SdlEventLoop(Runtime& runtime, SdlWindows& windows, const SteadyClock& clock);
+    // The whole game in one window.
+    SdlEventLoop(Runtime& runtime, SdlSurface& surface, const SteadyClock& clock);
 
     // Runs steps until the game ends.
     void run();
@@ -55,12 +58,14 @@ public:
 private:
     Twips to_twips(int pixels) const;
     void key_down(const SDL_KeyboardEvent& key);
+    void handle_in_one_window(const SDL_Event& event);
     // The screen keys go to: the window's, or the one in front.
     const Screen* keyboard_screen(Uint32 window_id) const;
     bool to_message_box(const SDL_Event& event);
 
     Runtime& m_runtime;
-    SdlWindows& m_windows;
+    SdlWindows* m_windows { nullptr };
+    SdlSurface* m_surface { nullptr };
     const SteadyClock& m_clock;
 };
 

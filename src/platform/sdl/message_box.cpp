@@ -25,7 +25,7 @@ using MessageBoxLayout = SdlMessageBox::Layout;
 // box and their margins, at scale 1.
 constexpr int kTitleBarExtras = 72;
 
-MessageBoxLayout layout_message_box(Canvas& canvas, std::string_view title, std::string_view prompt, MsgBoxStyle style)
+MessageBoxLayout layout_box(Canvas& canvas, std::string_view title, std::string_view prompt, MsgBoxStyle style)
 {
     const float s = canvas.scale();
     auto sc = [s](int v) { return int(std::lround(v * s)); };
@@ -79,13 +79,14 @@ void draw_information_icon(Canvas& canvas, const SDL_Rect& r)
     canvas.fill(SDL_Rect { int(cx) - u / 2, r.y + r.h * 13 / 32, u, r.h * 12 / 32 }, kWhite);
 }
 
-void paint_message_box(Canvas& canvas, const MessageBoxLayout& l, ButtonLook ok)
+void paint_box(Canvas& canvas, const MessageBoxLayout& l, ButtonLook ok)
 {
     SDL_Renderer* r = canvas.renderer();
     SDL_RenderSetClipRect(r, nullptr);
     const SDL_Color face = to_sdl(kFace);
-    SDL_SetRenderDrawColor(r, face.r, face.g, face.b, 255);
-    SDL_RenderClear(r);
+    // A fill rather than a clear: in one window the box is drawn over the game.
+    canvas.fill(SDL_Rect { 0, 0, l.width, l.height }, face);
+    (void)r;
     if (l.icon)
         draw_information_icon(canvas, l.icon_rect);
     TTF_Font* font = canvas.fonts().dialog_font();
@@ -106,6 +107,17 @@ bool inside(const SDL_Rect& r, int x, int y)
 
 } // namespace
 
+SdlMessageBox::Layout layout_message_box(
+    Canvas& canvas, std::string_view title, std::string_view prompt, MsgBoxStyle style)
+{
+    return layout_box(canvas, title, prompt, style);
+}
+
+void paint_message_box(Canvas& canvas, const SdlMessageBox::Layout& layout, BoxButton button)
+{
+    paint_box(canvas, layout, button == BoxButton::Held ? kOkHeld : kOk);
+}
+
 SdlMessageBox::SdlMessageBox(
     const MessageBoxHost& host, std::string_view title, std::string_view prompt, MsgBoxStyle style)
     : m_host(host)
@@ -120,7 +132,7 @@ SdlMessageBox::SdlMessageBox(
     if (host.icon)
         SDL_SetWindowIcon(m_window.get(), host.icon->surface.get());
     m_canvas = std::make_unique<Canvas>(m_renderer.get(), host.pictures, host.fonts, host.scale);
-    m_layout = layout_message_box(*m_canvas, title, prompt, style);
+    m_layout = layout_box(*m_canvas, title, prompt, style);
     SDL_SetWindowSize(m_window.get(), m_layout.width, m_layout.height);
     if (host.owner) {
         // Over the middle of the window that asked for it.
@@ -143,13 +155,13 @@ SdlMessageBox::~SdlMessageBox() = default;
 
 void SdlMessageBox::draw()
 {
-    paint_message_box(*m_canvas, m_layout, m_pressed && m_over ? kOkHeld : kOk);
+    paint_box(*m_canvas, m_layout, m_pressed && m_over ? kOkHeld : kOk);
     m_host.present(m_renderer.get());
 }
 
 SurfacePtr SdlMessageBox::capture()
 {
-    paint_message_box(*m_canvas, m_layout, kOk);
+    paint_box(*m_canvas, m_layout, kOk);
     return m_canvas->read_pixels();
 }
 

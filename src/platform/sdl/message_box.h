@@ -74,4 +74,11 @@ private:
     bool m_over { false };     // and the pointer is over it now
 };
 
+// The box's contents, for drawing it inside another window (one window
+// holding the whole game): its layout, and its drawing from (0, 0).
+SdlMessageBox::Layout layout_message_box(
+    Canvas& canvas, std::string_view title, std::string_view prompt, MsgBoxStyle style);
+enum class BoxButton { Raised, Held };
+void paint_message_box(Canvas& canvas, const SdlMessageBox::Layout& layout, BoxButton button);
+
 } // namespace valdrin::sdl

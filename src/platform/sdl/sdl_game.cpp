@@ -6,6 +6,7 @@
 #include "fonts.h"
 #include "pictures.h"
 #include "runtime/runtime.h"
+#include "sdl_surface.h"
 #include "sdl_windows.h"
 #include "x11_support.h"
 
@@ -183,12 +184,38 @@ int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const
 
     PictureStore pictures(picture_dirs(), runtime_file_dirs());
     FontBook fonts(choice.scale);
+    SteadyClock clock;
+    // Wayland lets no program place its windows: there the game keeps to one.
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const WindowMode mode = options.window_mode.value_or(driver == "wayland" ? WindowMode::One : WindowMode::Separate);
+    if (mode == WindowMode::One) {
+        try {
+            // The surface holds the largest screen.
+            int width = 0;
+            int height = 0;
+            for (const std::string_view name : catalog.names()) {
+                const SDL_Point size = window_size(catalog.find(name)->window, choice.scale);
+                width = std::max(width, size.x);
+                height = std::max(height, size.y);
+            }
+            SdlSurface surface(pictures, fonts, width, height);
+            surface.on_first_frame = hooks.first_frame;
+            Runtime runtime(catalog, Platform { clock, surface, *audio }, &trace);
+            surface.attach(runtime);
+            SdlEventLoop loop(runtime, surface, clock);
+            runtime.start(options.first_screen);
+            loop.run();
+        } catch (const WindowFailure& e) {
+            std::cerr << "valdrin: " << e.what() << '\n';
+            return 1;
+        }
+        return 0;
+    }
     SdlWindows windows(pictures, fonts);
     windows.set_game_icon(options.icon);
     if (area)
         windows.set_display_area(*area);
     windows.on_first_frame = hooks.first_frame;
-    SteadyClock clock;
     try {
         Runtime runtime(catalog, Platform { clock, windows, *audio }, &trace);
         SdlEventLoop loop(runtime, windows, clock);

@@ -15,7 +15,11 @@ namespace valdrin::sdl {
 class SdlWindows;
 class SteadyClock;
 
+// Every screen its own desktop window, or the whole game in one.
+enum class WindowMode { Separate, One };
+
 struct GameOptions {
+    std::optional<WindowMode> window_mode {};  // none: one window where the video driver cannot place windows
     std::optional<float> scale {};  // none: the largest whole scale that suits the display
     std::string trace_file {};  // empty: no trace
     bool mute { false };

@@ -22,8 +22,6 @@ struct SdlWindows::GameWindow {
     Uint32 id { 0 };
 };
 
-namespace {
-
 // The pointer picture grows with the game so that it keeps its size
 // against the widgets.
 CursorPtr make_cursor(const Picture& picture, float scale)
@@ -48,7 +46,6 @@ CursorPtr make_cursor(const Picture& picture, float scale)
     return CursorPtr(SDL_CreateColorCursor(source, hx, hy));
 }
 
-} // namespace
 
 SdlWindows::SdlWindows(PictureStore& pictures, FontBook& fonts)
     : m_pictures(pictures)

@@ -24,6 +24,10 @@ struct WindowFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A pointer picture as an SDL cursor, grown with the game's scale; null
+// where the video driver makes no cursors.
+CursorPtr make_cursor(const Picture& picture, float scale);
+
 class SdlWindows final : public WindowSystem {
 public:
     SdlWindows(PictureStore& pictures, FontBook& fonts);

@@ -1,0 +1,92 @@
+// The whole game in one SDL window: the compositor stacks every shown
+// screen inside it as a window with the game's own title bar, and this draws
+// them and hands it the pointer. Full screen scales the surface to fit the
+// display, its aspect kept, by a whole number when one fits.
+#pragma once
+
+#include "fonts.h"
+#include "message_box.h"
+#include "painter.h"
+#include "pictures.h"
+#include "runtime/compositor.h"
+#include "runtime/platform.h"
+#include "sdl_handles.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace valdrin::sdl {
+
+class SdlSurface final : public WindowSystem {
+public:
+    SdlSurface(PictureStore& pictures, FontBook& fonts, int width, int height);
+    ~SdlSurface() override;
+    SdlSurface(const SdlSurface&) = delete;
+    SdlSurface& operator=(const SdlSurface&) = delete;
+
+    // The compositor needs the runtime, which needs this window system.
+    void attach(Runtime& runtime);
+
+    void create_window(Screen& screen) override;
+    void destroy_window(const Screen& screen) override;
+    void show_window(Screen& screen) override;
+    void redraw(Screen& screen) override;
+    void pointer_changed(const Screen& screen) override;
+    BoxAnswer open_message_box(
+        const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style) override;
+    void close_message_box() override;
+    std::size_t text_offset_at(const Screen& screen, const Widget& box, Twips x) override;
+    bool pointer_file_usable(const std::string& file) override;
+    std::string clipboard_text() override;
+    void set_clipboard_text(std::string_view text) override;
+
+    // --- For the event loop ---------------------------------------------------
+    Uint32 id() const { return m_id; }
+    Compositor& compositor() { return *m_compositor; }
+    // Draws the surface if anything on it changed since it was last drawn.
+    void present_changes();
+    void window_event(const SDL_WindowEvent& event);
+    // Pointer movement: the pointer of the window under it.
+    void update_pointer(int x, int y);
+    void toggle_full_screen();
+    bool full_screen() const { return m_full_screen; }
+
+    // --- For tests ---------------------------------------------------------------
+    SDL_Window* sdl_window() const { return m_window.get(); }
+    SurfacePtr capture();
+    int frames() const { return m_frames; }
+    std::function<void()> on_first_frame;
+
+private:
+    void draw();
+    void draw_frame(const SurfaceWindow& w, bool active);
+    void box_input(Compositor::BoxPointer what, int x, int y);
+
+    PictureStore& m_pictures;
+    FontBook& m_fonts;
+    WindowPtr m_window;
+    RendererPtr m_renderer;
+    std::unique_ptr<Canvas> m_canvas;
+    std::unique_ptr<Compositor> m_compositor;
+    Runtime* m_runtime { nullptr };
+    std::map<std::string, Screen*, std::less<>> m_screens;
+    std::map<std::string, CursorPtr, std::less<>> m_cursors;
+    std::string m_pointer_over;  // the screen whose pointer shows
+    struct Box {
+        SdlMessageBox::Layout layout;
+        bool pressed { false };
+        bool over { false };
+    };
+    std::optional<Box> m_box;
+    Uint32 m_id { 0 };
+    int m_width;
+    int m_height;
+    bool m_dirty { true };
+    bool m_window_icon_set { false };
+    bool m_full_screen { false };
+    int m_frames { 0 };
+};
+
+} // namespace valdrin::sdl
