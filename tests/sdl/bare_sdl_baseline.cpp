@@ -10,6 +10,13 @@
 //   bare_sdl_baseline lateness MS N    a window and one deadline every MS;
 //                                      prints median, 99th percentile and
 //                                      worst lateness in ms, and N
+//   bare_sdl_baseline latency W H X Y BW BH
+//                                      a W x H window that fills the BW x BH
+//                                      rectangle at X, Y on each left press
+//                                      and presents; prints "ready" and where
+//                                      window and rectangle are, then, once
+//                                      SIGTERM ends it, the times from press
+//                                      to frame as sdl_bench reads them
 // It links and starts the same libraries as the game (SDL2, SDL2_image,
 // SDL2_ttf, FluidSynth) and waits for time the way the game's loop does:
 // SDL_WaitEventTimeout in whole milliseconds, rounded up.
@@ -71,6 +78,8 @@ public:
         IMG_Quit();
         SDL_Quit();
     }
+    SDL_Window* window() const { return m_window; }
+    SDL_Renderer* renderer() const { return m_renderer; }
     BareWindow(const BareWindow&) = delete;
     BareWindow& operator=(const BareWindow&) = delete;
 
@@ -148,6 +157,82 @@ int lateness(int interval_ms, int count)
     return 0;
 }
 
+// Each left press is timed from the moment SDL reads it from the X
+// connection and queues it to the return of the next SDL_RenderPresent, as
+// sdl_bench times the game's; other input first means the press drew
+// nothing.
+struct PressTimes {
+    bool pending { false };
+    Uint64 pending_counter { 0 };
+    Uint32 pending_ticks { 0 };
+    std::vector<double> ms;
+    std::vector<Uint32> tick_ms;
+    int missed { 0 };
+} g_press;
+
+int SDLCALL watch_input(void*, SDL_Event* ev)
+{
+    if (ev->type == SDL_MOUSEBUTTONDOWN && ev->button.button == SDL_BUTTON_LEFT) {
+        if (g_press.pending)
+            ++g_press.missed;
+        g_press.pending = true;
+        g_press.pending_counter = SDL_GetPerformanceCounter();
+        g_press.pending_ticks = ev->button.timestamp;
+    } else if ((ev->type == SDL_MOUSEBUTTONUP || ev->type == SDL_MOUSEMOTION) && g_press.pending) {
+        ++g_press.missed;
+        g_press.pending = false;
+    }
+    return 0;
+}
+
+int latency(int width, int height, SDL_Rect button)
+{
+    BareWindow window(width, height, false);
+    SDL_AddEventWatch(watch_input, nullptr);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window.window(), &x, &y);
+    std::printf("ready %d %d %d %d %d %d %d %d\n", x, y, width, height, button.x, button.y, button.w, button.h);
+    std::fflush(stdout);
+    SDL_Renderer* renderer = window.renderer();
+    bool dark = false;
+    while (!g_quit) {
+        // Sleeps as the game's loop does, then takes what is queued.
+        SDL_WaitEventTimeout(nullptr, -1);
+        SDL_Event ev;
+        while (!g_quit && SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            if (ev.type == SDL_QUIT)
+                g_quit = true;
+            if (ev.type != SDL_MOUSEBUTTONDOWN || ev.button.button != SDL_BUTTON_LEFT)
+                continue;
+            dark = !dark;
+            SDL_SetRenderDrawColor(renderer, dark ? 0x80 : 0xC0, dark ? 0x80 : 0xC0, dark ? 0x80 : 0xC0, 0xFF);
+            SDL_RenderFillRect(renderer, &button);
+            SDL_RenderPresent(renderer);
+            if (g_press.pending) {
+                const Uint64 ticks = SDL_GetPerformanceCounter() - g_press.pending_counter;
+                g_press.ms.push_back(double(ticks) * 1000.0 / double(SDL_GetPerformanceFrequency()));
+                g_press.tick_ms.push_back(SDL_GetTicks() - g_press.pending_ticks);
+                g_press.pending = false;
+            }
+        }
+    }
+    std::vector<double>& ms = g_press.ms;
+    if (ms.empty()) {
+        std::printf("no presses timed, %d missed\n", g_press.missed);
+        return 0;
+    }
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&](double q) { return ms[std::size_t(q * double(ms.size() - 1))]; };
+    double sum = 0, tick_sum = 0;
+    for (double t : ms)
+        sum += t;
+    for (Uint32 t : g_press.tick_ms)
+        tick_sum += t;
+    std::printf("%.3f %.3f %.3f %zu %d %.3f %.3f\n", at(0.5), at(0.99), ms.back(), ms.size(), g_press.missed,
+        sum / double(ms.size()), tick_sum / double(g_press.tick_ms.size()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -159,6 +244,10 @@ int main(int argc, char** argv)
         return cpu();
     if (mode == "lateness" && argc >= 4)
         return lateness(std::atoi(argv[2]), std::atoi(argv[3]));
-    std::fprintf(stderr, "usage: bare_sdl_baseline first-frame NS | cpu | lateness MS COUNT\n");
+    if (mode == "latency" && argc >= 8)
+        return latency(std::atoi(argv[2]), std::atoi(argv[3]),
+            SDL_Rect { std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]) });
+    std::fprintf(stderr,
+        "usage: bare_sdl_baseline first-frame NS | cpu | lateness MS COUNT | latency W H X Y BW BH\n");
     return 2;
 }

@@ -2,8 +2,9 @@
 // the same job done by a bare SDL2 program (bare_sdl_baseline, built beside
 // it); run it as
 //   tests/sdl/with-xvfb.sh BUILD/tests/sdl/sdl_bench [ROUNDS [FIGURE...]]
-// (FIGURE: start, cpu, timers, replay; all unless named). It prints, and never fails on a slow machine, the median over ROUNDS
-// rounds (5 unless told) of:
+// (FIGURE: start, cpu, timers, latency, replay; all unless named). It
+// prints, and never fails on a slow machine, the median over ROUNDS rounds
+// (5 unless told) of:
 // - the time from starting a process to its first frame on screen, and the
 //   peak memory of that process;
 // - the CPU used over 10 s with the hub open, from 1 s after its first
@@ -11,7 +12,23 @@
 //   hub's 26 ms and 111 ms deadlines);
 // - how late timer ticks come (median, 99th percentile) at 11, 26, 65 ms
 //   (bare: a loop waiting on one deadline);
+// - input latency: from a left press on the main menu's "Info" button to
+//   the return of SDL_RenderPresent of the window drawn with the button
+//   held, median and 99th percentile over 300 presses (bare: a window that
+//   fills a rectangle on each press and presents);
 // - how much faster than real time every script in tests/scenarios plays.
+//
+// The presses are real X input: xdotool has the X server make them as from
+// a mouse, so they reach the program over its X connection and wake its
+// loop from its wait, as a player's do. Events pushed into SDL's queue would
+// skip both. A press's time starts when SDL reads it from the X connection
+// and queues it, the moment SDL stamps it (taken by an event watch with the
+// performance counter); before that it is the X server's and the kernel's,
+// alike for both programs. SDL's own stamp counts whole milliseconds, too
+// coarse for a median of well under one; the mean of the same times in
+// those stamps is printed below the mean as a check: truncation at both
+// ends cancels out on average.
+//
 // Each figure comes from a fresh child process; game and bare runs
 // alternate, each round starting with the other one, so that a machine
 // slowing down or speeding up weighs on both alike.
@@ -30,6 +47,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +69,8 @@ using namespace valdrin;
 constexpr double kSettleSeconds = 1.0;
 constexpr double kCpuSeconds = 10.0;
 constexpr int kStartsPerRound = 3;
+constexpr int kPresses = 300;
+constexpr const char* kPressGap = "0.015";  // seconds
 
 struct TimerRun {
     int interval;
@@ -107,6 +127,65 @@ const ScreenCatalog& lateness_catalog(int interval)
     static ScreenCatalog c;
     c.add(d);
     return c;
+}
+
+// --- Input latency --------------------------------------------------------
+
+// Each left press is timed from the moment SDL reads it from the X
+// connection and queues it (when SDL stamps it) to the return of the next
+// frame's SDL_RenderPresent. Other input before that frame means the press
+// drew nothing: it counts as missed rather than borrowing a later frame.
+struct PressTimes {
+    std::optional<Uint64> pending;
+    Uint32 pending_ticks { 0 };
+    std::vector<double> ms;
+    std::vector<Uint32> tick_ms;
+    int missed { 0 };
+} g_press;
+
+int SDLCALL watch_input(void*, SDL_Event* ev)
+{
+    if (ev->type == SDL_MOUSEBUTTONDOWN && ev->button.button == SDL_BUTTON_LEFT) {
+        if (g_press.pending)
+            ++g_press.missed;
+        g_press.pending = SDL_GetPerformanceCounter();
+        g_press.pending_ticks = ev->button.timestamp;
+    } else if ((ev->type == SDL_MOUSEBUTTONUP || ev->type == SDL_MOUSEMOTION) && g_press.pending) {
+        ++g_press.missed;
+        g_press.pending.reset();
+    }
+    return 0;
+}
+
+void press_presented()
+{
+    if (!g_press.pending)
+        return;
+    const Uint64 ticks = SDL_GetPerformanceCounter() - *g_press.pending;
+    g_press.ms.push_back(double(ticks) * 1000.0 / double(SDL_GetPerformanceFrequency()));
+    g_press.tick_ms.push_back(SDL_GetTicks() - g_press.pending_ticks);
+    g_press.pending.reset();
+}
+
+// Median, 99th percentile and worst in ms, presses timed, presses missed,
+// the mean, and the mean of the same times counted in SDL's
+// whole-millisecond stamps.
+void print_press_times()
+{
+    std::vector<double>& ms = g_press.ms;
+    if (ms.empty()) {
+        std::printf("no presses timed, %d missed\n", g_press.missed);
+        return;
+    }
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&](double q) { return ms[std::size_t(q * double(ms.size() - 1))]; };
+    double sum = 0, tick_sum = 0;
+    for (double t : ms)
+        sum += t;
+    for (Uint32 t : g_press.tick_ms)
+        tick_sum += t;
+    std::printf("%.3f %.3f %.3f %zu %d %.3f %.3f\n", at(0.5), at(0.99), ms.back(), ms.size(), g_press.missed,
+        sum / double(ms.size()), tick_sum / double(g_press.tick_ms.size()));
 }
 
 // --- Replay ---------------------------------------------------------------
@@ -193,6 +272,39 @@ int child(int argc, char** argv)
             std::printf("%.3f %.3f %.3f %zu\n", at(0.5), at(0.99), g_late.late_ms.back(), g_late.late_ms.size());
         return rc;
     }
+    if (mode == "latency") {
+        // The main menu, whose "Info" button the parent presses with real X
+        // input; it says where the window and the button are, in pixels.
+        static Runtime* runtime = nullptr;
+        static sdl::SdlWindows* windows = nullptr;
+        options.first_screen = "Menu";
+        hooks.started = [](const sdl::GameParts& p) {
+            runtime = &p.runtime;
+            windows = &p.windows;
+            windows->on_present = press_presented;
+            SDL_AddEventWatch(watch_input, nullptr);
+        };
+        hooks.first_frame = [] {
+            const Screen* menu = runtime->find("Menu");
+            const Widget* button = menu ? menu->find("Command2") : nullptr;
+            SDL_Window* window = menu ? windows->sdl_window(*menu) : nullptr;
+            if (!button || !window) {
+                std::printf("no menu\n");
+                push_quit(0, nullptr);
+                return;
+            }
+            const auto px = [](Twips t) { return int(std::lround(t * windows->scale() / kTwipsPerPixel)); };
+            int x = 0, y = 0, w = 0, h = 0;
+            SDL_GetWindowPosition(window, &x, &y);
+            SDL_GetWindowSize(window, &w, &h);
+            std::printf("ready %d %d %d %d %d %d %d %d\n", x, y, w, h, px(button->props.left),
+                px(button->props.top), px(button->props.width), px(button->props.height));
+            std::fflush(stdout);
+        };
+        const int rc = sdl::run_sdl_game(screens::game_catalog(), options, hooks);
+        print_press_times();
+        return rc;
+    }
     if (mode == "replay")
         return replay();
     std::fprintf(stderr, "sdl_bench: unknown child mode %s\n", mode.c_str());
@@ -205,7 +317,7 @@ struct ChildResult {
     int status { -1 };
 };
 
-// Runs PROGRAM with ARGS and collects what it prints; `meanwhile`, when
+// Runs PROGRAM (a path, or a name looked up in PATH) with ARGS and collects what it prints; `meanwhile`, when
 // given, is called with the running child and the read end of its output.
 ChildResult run_program(const std::string& program, const std::vector<std::string>& args,
     const std::function<void(pid_t, int)>& meanwhile = {})
@@ -225,7 +337,7 @@ ChildResult run_program(const std::string& program, const std::vector<std::strin
     posix_spawn_file_actions_adddup2(&actions, pipe_fd[1], 1);
     posix_spawn_file_actions_addclose(&actions, pipe_fd[0]);
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
         posix_spawn_file_actions_destroy(&actions);
         close(pipe_fd[0]);
         close(pipe_fd[1]);
@@ -289,6 +401,52 @@ std::optional<double> idle_cpu_percent(const std::string& program, const std::ve
     return percent;
 }
 
+// Where a latency child's window is on the screen and the button in it,
+// in pixels, as its "ready" line says. Until the game has said it: the main
+// menu and its "Info" button at scale 1.
+struct PressGeometry {
+    int x { 0 }, y { 0 }, width { 120 }, height { 212 };
+    int button_x { 0 }, button_y { 96 }, button_width { 121 }, button_height { 33 };
+};
+
+// Presses the child's button kPresses times with real X input through
+// xdotool, once the child says it is ready, then ends the child with
+// SIGTERM. Between press and release the pointer leaves the button, so
+// that the game takes no click and stays on its menu; each move waits
+// kPressGap, far longer than a frame takes, so that every press finds the
+// program idle, as a player's does.
+ChildResult press_latency(const std::string& program, const std::vector<std::string>& args, PressGeometry& seen)
+{
+    return run_program(program, args, [&](pid_t pid, int out) {
+        std::string line;
+        char c = 0;
+        while (read(out, &c, 1) == 1 && c != '\n')
+            line += c;
+        PressGeometry g;
+        if (std::sscanf(line.c_str(), "ready %d %d %d %d %d %d %d %d", &g.x, &g.y, &g.width, &g.height, &g.button_x,
+                &g.button_y, &g.button_width, &g.button_height)
+            == 8) {
+            seen = g;
+            const std::string on_x = std::to_string(g.x + g.button_x + g.button_width / 2);
+            const std::string on_y = std::to_string(g.y + g.button_y + g.button_height / 2);
+            // Above the button: the menu's logo, which takes no clicks.
+            const std::string off_x = std::to_string(g.x + g.width / 2);
+            const std::string off_y = std::to_string(g.y + g.button_y / 2);
+            std::vector<std::string> script = { "mousemove", on_x, on_y, "sleep", "0.3" };
+            for (int i = 0; i < kPresses; ++i)
+                script.insert(script.end(),
+                    { "mousedown", "1", "sleep", kPressGap, "mousemove", off_x, off_y, "sleep", kPressGap, "mouseup",
+                        "1", "sleep", kPressGap, "mousemove", on_x, on_y, "sleep", kPressGap });
+            if (const ChildResult x = run_program("xdotool", script); x.status != 0)
+                std::printf("latency: xdotool failed (status %d); is it installed?\n", x.status);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        } else {
+            std::printf("latency: no window (%s)\n", line.c_str());
+        }
+        kill(pid, SIGTERM);
+    });
+}
+
 // The same job, in the game and in the bare program.
 ChildResult run_game(std::vector<std::string> args)
 {
@@ -338,7 +496,7 @@ int main(int argc, char** argv)
     if (argc >= 3 && std::strcmp(argv[1], "--child") == 0)
         return child(argc, argv);
     const int rounds = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 5;
-    // Figures named after ROUNDS are the only ones taken: start, cpu, timers, replay.
+    // Figures named after ROUNDS are the only ones taken: start, cpu, timers, latency, replay.
     std::vector<std::string> only(argv + std::min(argc, 2), argv + argc);
     const auto wanted = [&](const char* figure) { return only.empty() || std::ranges::find(only, figure) != only.end(); };
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -353,6 +511,8 @@ int main(int argc, char** argv)
         std::printf("no %s: build the target bare_sdl_baseline\n", g_bare.c_str());
 
     Pair start, memory, cpu, replay_speed;
+    Pair press_median, press_p99, press_mean, press_stamps, presses_timed, presses_missed;
+    PressGeometry press_geometry;
     std::vector<Pair> late_median(std::size(kTimerRuns)), late_p99(std::size(kTimerRuns));
     int scripts = 0, failed_scripts = 0;
     double replayed_virtual_s = 0;
@@ -402,6 +562,35 @@ int main(int argc, char** argv)
                 = { "lateness", std::to_string(kTimerRuns[t].interval), std::to_string(kTimerRuns[t].ticks) };
             both([&] { take(true, run_game(args)); }, [&] { take(false, run_bare(args)); });
         }
+        if (wanted("latency")) {
+            const auto take = [&](bool game, const ChildResult& r) {
+                double med = 0, p99 = 0, worst = 0, mean = 0, stamps = 0;
+                std::size_t n = 0;
+                int missed = 0;
+                if (std::sscanf(r.out.c_str(), "%lf %lf %lf %zu %d %lf %lf", &med, &p99, &worst, &n, &missed, &mean,
+                        &stamps)
+                    == 7) {
+                    (game ? press_median.game : press_median.bare).push_back(med);
+                    (game ? press_p99.game : press_p99.bare).push_back(p99);
+                    (game ? press_mean.game : press_mean.bare).push_back(mean);
+                    (game ? press_stamps.game : press_stamps.bare).push_back(stamps);
+                    (game ? presses_timed.game : presses_timed.bare).push_back(double(n));
+                    (game ? presses_missed.game : presses_missed.bare).push_back(double(missed));
+                } else {
+                    std::printf("latency: no figure (%s)\n", r.out.c_str());
+                }
+            };
+            both([&] { take(true, press_latency(g_self, { "--child", "latency" }, press_geometry)); },
+                [&] {
+                    const PressGeometry& g = press_geometry;
+                    take(false,
+                        press_latency(g_bare,
+                            { "latency", std::to_string(g.width), std::to_string(g.height), std::to_string(g.button_x),
+                                std::to_string(g.button_y), std::to_string(g.button_width),
+                                std::to_string(g.button_height) },
+                            press_geometry));
+                });
+        }
         if (wanted("replay")) {
             const auto r = run_game({ "replay" });
             long long virtual_ms = 0;
@@ -437,6 +626,12 @@ int main(int argc, char** argv)
         std::snprintf(what, sizeof what, "timer %d ms lateness, 99th pct (ms)", kTimerRuns[t].interval);
         print_row(what, late_p99[t], "", 3);
     }
+    print_row("press to frame, median (ms)", press_median, "game <= 2 ms, ratio <= 1.2", 3);
+    print_row("press to frame, 99th pct (ms)", press_p99, "", 3);
+    print_row("press to frame, mean (ms)", press_mean, "", 3);
+    print_row("  the same in SDL's ms stamps", press_stamps, "a check", 3);
+    print_row("  presses timed of each run", presses_timed, "", 0);
+    print_row("  presses that drew nothing", presses_missed, "", 0);
     print_row("replay (x real time)", replay_speed, "game >= 2000", 0);
     std::printf("replay: %d scripts of tests/scenarios, %.0f s of game time, no trace written%s\n", scripts,
         replayed_virtual_s, failed_scripts ? "; SOME SCRIPTS FAILED, see above" : "");

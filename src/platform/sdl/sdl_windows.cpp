@@ -172,6 +172,8 @@ void SdlWindows::repaint(const Screen& screen)
 void SdlWindows::present(SDL_Renderer* renderer)
 {
     SDL_RenderPresent(renderer);
+    if (on_present)
+        on_present();
     if (++m_frames == 1 && on_first_frame)
         on_first_frame();
 }

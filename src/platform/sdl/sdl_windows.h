@@ -78,6 +78,8 @@ public:
     std::size_t text_cache_bytes(const Screen& screen) const;
     // Runs after the first frame of the game reaches the screen.
     std::function<void()> on_first_frame;
+    // Runs as soon as each frame has reached the screen (input latency).
+    std::function<void()> on_present;
     // Runs once a message box is drawn, with its pixels; returning true
     // closes it at once (snapshot tests).
     std::function<bool(SDL_Surface&)> on_message_box_shown;
