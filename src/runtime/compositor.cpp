@@ -196,12 +196,7 @@ void Compositor::pointer_down(int x, int y, KeyMods mods, int clicks)
     case WindowPart::Client: {
         m_holding = Holding::Client;
         const SurfaceWindow& w = *h.window;
-        if (name == kMessageBoxWindow) {
-            if (box_input)
-                box_input(BoxPointer::Down, x - w.client.x, y - w.client.y);
-        } else {
-            m_runtime.pointer_down(name, to_twips(x - w.client.x), to_twips(y - w.client.y), mods, clicks);
-        }
+        m_runtime.pointer_down(name, to_twips(x - w.client.x), to_twips(y - w.client.y), mods, clicks);
         break;
     }
     }
@@ -224,12 +219,7 @@ void Compositor::pointer_up(int x, int y)
         break;
     case Holding::Client:
         // The window that had the press has the release, wherever it is.
-        if (name == kMessageBoxWindow) {
-            if (box_input)
-                box_input(BoxPointer::Up, x - w->client.x, y - w->client.y);
-        } else {
-            m_runtime.pointer_up(name, to_twips(x - w->client.x), to_twips(y - w->client.y));
-        }
+        m_runtime.pointer_up(name, to_twips(x - w->client.x), to_twips(y - w->client.y));
         break;
     }
 }
@@ -242,25 +232,15 @@ void Compositor::pointer_move(int x, int y)
         return;
     }
     if (m_holding == Holding::Client) {
-        if (const SurfaceWindow* w = find(m_held_window)) {
-            if (w->name == kMessageBoxWindow) {
-                if (box_input)
-                    box_input(BoxPointer::Move, x - w->client.x, y - w->client.y);
-            } else {
-                m_runtime.pointer_move(w->name, to_twips(x - w->client.x), to_twips(y - w->client.y));
-            }
-        }
+        if (const SurfaceWindow* w = find(m_held_window))
+            m_runtime.pointer_move(w->name, to_twips(x - w->client.x), to_twips(y - w->client.y));
         return;
     }
     const Hit h = hit(x, y);
     if (!h.window || h.part != WindowPart::Client)
         return;
-    if (h.window->name == kMessageBoxWindow) {
-        if (box_input)
-            box_input(BoxPointer::Move, x - h.window->client.x, y - h.window->client.y);
-    } else if (!m_box) {
+    if (!m_box || h.window->name == kMessageBoxWindow)
         m_runtime.pointer_move(h.window->name, to_twips(x - h.window->client.x), to_twips(y - h.window->client.y));
-    }
 }
 
 } // namespace valdrin

@@ -73,10 +73,6 @@ public:
     void pointer_down(int x, int y, KeyMods mods, int clicks);
     void pointer_up(int x, int y);
     void pointer_move(int x, int y);
-    // Input for the message box's own client area, in its pixels: it draws
-    // its button itself.
-    enum class BoxPointer { Down, Up, Move };
-    std::function<void(BoxPointer, int x, int y)> box_input;
 
     // Whether windows moved, opened or closed since the platform last drew.
     bool take_changed()

@@ -5,6 +5,7 @@
 #include "text_box.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace valdrin {
@@ -54,8 +55,17 @@ void Runtime::release_pointer()
     m_press.reset();
 }
 
+std::size_t Runtime::text_offset_at(const Widget& box, Twips x)
+{
+    const DrawContext context = m_platform.windows.drawing();
+    // The pixel column whose centre the point is.
+    return text_box_offset_at(box, context, int(std::floor(x * context.scale / kTwipsPerPixel)));
+}
+
 void Runtime::pointer_down(std::string_view window, Twips x, Twips y, KeyMods mods, int clicks)
 {
+    if (window == kMessageBoxWindow)
+        return point_at_box(BoxPointer::Down, x, y);
     if (m_ended || busy() || in_modal())
         return;
     Screen* s = find(window);
@@ -73,7 +83,7 @@ void Runtime::pointer_down(std::string_view window, Twips x, Twips y, KeyMods mo
         const TextPointer how = clicks == 2 ? TextPointer::DoubleClick
             : held(mods, KeyMods::Shift)     ? TextPointer::Drag
                                              : TextPointer::Press;
-        point_text_box(window, w->name, m_platform.windows.text_offset_at(*s, *w, x), how);
+        point_text_box(window, w->name, text_offset_at(*w, x), how);
     } else if (w->kind != WidgetKind::CommandButton && w->kind != WidgetKind::Image) {
         return;
     }
@@ -86,6 +96,8 @@ void Runtime::pointer_down(std::string_view window, Twips x, Twips y, KeyMods mo
 
 void Runtime::pointer_up(std::string_view window, Twips x, Twips y)
 {
+    if (window == kMessageBoxWindow)
+        return point_at_box(BoxPointer::Up, x, y);
     if (!m_press)
         return;
     const Press press = *m_press;
@@ -102,6 +114,8 @@ void Runtime::pointer_up(std::string_view window, Twips x, Twips y)
 
 void Runtime::pointer_move(std::string_view window, Twips x, Twips y)
 {
+    if (window == kMessageBoxWindow)
+        return point_at_box(BoxPointer::Move, x, y);
     if (m_ended || busy() || in_modal())
         return;
     Screen* s = find(window);
@@ -116,7 +130,7 @@ void Runtime::pointer_move(std::string_view window, Twips x, Twips y)
         }
         // Dragging in a text box selects, past its ends too.
         if (pressed && pressed->kind == WidgetKind::TextBox)
-            point_text_box(window, pressed->name, m_platform.windows.text_offset_at(*s, *pressed, x), TextPointer::Drag);
+            point_text_box(window, pressed->name, text_offset_at(*pressed, x), TextPointer::Drag);
     }
     mouse_move_at(window, x, y);
 }

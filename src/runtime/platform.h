@@ -3,6 +3,7 @@
 // sound; the headless back end runs the game in virtual time for tests.
 #pragma once
 
+#include "draw_screen.h"
 #include "types.h"
 
 #include <cstdint>
@@ -24,6 +25,15 @@ public:
 enum class MsgBoxStyle { Plain = 0, Information = 64 };
 enum class BoxAnswer { Open, Closed };
 
+struct MessageBoxView {
+    const Screen* owner { nullptr };
+    std::string_view title;
+    std::string_view prompt;
+    MsgBoxStyle style { MsgBoxStyle::Plain };
+    int width { 0 };   // pixels at the platform's scale
+    int height { 0 };
+};
+
 // Top-level windows, one per screen. The runtime owns the screens; the
 // windowing side draws them (draw_screen.h), which keeps the scroll of their
 // text boxes, and is told when something changed.
@@ -41,17 +51,19 @@ public:
     // The screen's MousePointer or MouseIcon changed.
     virtual void pointer_changed(const Screen& screen) = 0;
     // A message box opens over `owner` (null: over the middle of the
-    // display). The platform shows it and returns at once; the player closes
-    // it later through the runtime's input. A platform whose player has
-    // already read and closed it (a test's) answers Closed.
-    virtual BoxAnswer open_message_box(const Screen* owner, std::string_view title, std::string_view prompt,
-        MsgBoxStyle style)
-        = 0;
+    // display), its client area `width` × `height` pixels. The platform
+    // shows it and returns at once; the player closes it later through the
+    // runtime's input. A platform whose player has already read and closed
+    // it (a test's) answers Closed.
+    virtual BoxAnswer open_message_box(const MessageBoxView& box) = 0;
+    // The open box's client area, drawn anew.
+    virtual void draw_message_box(const DisplayList& list) = 0;
     // The box is closed: take it off the display.
     virtual void close_message_box() = 0;
-    // The byte offset of a text box's text nearest to a point of its
-    // screen, as the box is drawn now.
-    virtual std::size_t text_offset_at(const Screen& screen, const Widget& box, Twips x) = 0;
+    // How this platform measures text and pictures, and at what scale it
+    // draws: the runtime lays out the message box and finds the character
+    // under the pointer with it.
+    virtual DrawContext drawing() = 0;
     // Whether a cursor or icon file can be used as a pointer (LoadPicture).
     virtual bool pointer_file_usable(const std::string& file) = 0;
     // The desktop's clipboard as UTF-8 text, "" when it holds none; the

@@ -1,6 +1,7 @@
 #include "runtime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 namespace valdrin {
@@ -300,14 +301,54 @@ void Runtime::open_box(const Screen* owner, std::string_view title, std::string_
     redraw_changed();
     release_pointer();
     m_box = OpenBox { std::move(after), m_handler_screens };
-    if (m_platform.windows.open_message_box(owner, title, prompt, style) == BoxAnswer::Closed) {
-        // Read and closed at once: the rest of the handler runs inside it.
-        OpenBox box = std::move(*m_box);
-        m_box.reset();
-        trace("msgbox-closed", {});
-        if (box.after)
-            box.after(*this);
+    m_box->layout = layout_message_box(title, prompt, style, m_platform.windows.drawing());
+    const MessageBoxView view { owner, title, prompt, style, m_box->layout.width, m_box->layout.height };
+    if (m_platform.windows.open_message_box(view) == BoxAnswer::Open) {
+        draw_box();
+        return;
     }
+    // Read and closed at once: the rest of the handler runs inside it.
+    OpenBox box = std::move(*m_box);
+    m_box.reset();
+    trace("msgbox-closed", {});
+    if (box.after)
+        box.after(*this);
+}
+
+void Runtime::draw_box()
+{
+    if (m_box)
+        m_platform.windows.draw_message_box(draw_message_box(
+            m_box->layout, m_box->pressed && m_box->over ? OkButton::Held : OkButton::Raised,
+            m_platform.windows.drawing()));
+}
+
+void Runtime::point_at_box(BoxPointer what, Twips x, Twips y)
+{
+    if (!m_box)
+        return;
+    const float scale = m_platform.windows.drawing().scale;
+    const int px = int(std::floor(x * scale / kTwipsPerPixel));
+    const int py = int(std::floor(y * scale / kTwipsPerPixel));
+    const bool inside = m_box->layout.button.contains(px, py);
+    OpenBox& box = *m_box;
+    const bool held_before = box.pressed && box.over;
+    switch (what) {
+    case BoxPointer::Down:
+        if (inside)
+            box.pressed = box.over = true;
+        break;
+    case BoxPointer::Move:
+        box.over = inside;
+        break;
+    case BoxPointer::Up:
+        if (box.pressed && inside)
+            return close_message_box();
+        box.pressed = false;
+        break;
+    }
+    if ((box.pressed && box.over) != held_before)
+        draw_box();
 }
 
 void Runtime::close_message_box()

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "catalog.h"
+#include "message_box_view.h"
 #include "errors.h"
 #include "numeric_caption.h"
 #include "platform.h"
@@ -225,6 +226,12 @@ private:
     void open_box(const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style,
         AfterBox after);
     void release_pointer();
+    // The pointer over the open box, in twips of its client area.
+    enum class BoxPointer { Down, Up, Move };
+    void point_at_box(BoxPointer what, Twips x, Twips y);
+    void draw_box();
+    // The byte offset of a text box's text under a point of its screen.
+    std::size_t text_offset_at(const Widget& box, Twips x);
     void after_event();
     void redraw_changed();
     // Closes the screen's sounds and its window.
@@ -259,6 +266,9 @@ private:
     struct OpenBox {
         AfterBox after;
         std::vector<std::string> handler_screens;  // of the handler that opened it
+        MessageBoxLayout layout {};
+        bool pressed { false };  // the left button went down on OK
+        bool over { false };     // and the pointer is over it now
     };
     std::optional<OpenBox> m_box;
     // The widget the left button went down on, until it comes up.

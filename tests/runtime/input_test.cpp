@@ -209,6 +209,36 @@ TEST(MessageBoxInput, TheRestOfTheHandlerRunsWhenThePlayerClosesTheBox)
     }
 }
 
+TEST(MessageBoxInput, ItsOkButtonIsAButtonLikeAnyOther)
+{
+    test::Harness g { box_catalog(false) };
+    g.windows.boxes = headless::HeadlessWindows::Boxes::LeaveOpen;
+    Runtime& rt = g.rt;
+    rt.start("Alien");
+    rt.click("Alien", "Command1");
+    ASSERT_TRUE(rt.message_box_open());
+    // Laid out in the platform's measures: "read me" wrapped in the box, OK below.
+    const MessageBoxLayout layout = layout_message_box("Box", "read me", MsgBoxStyle::Plain, g.windows.drawing());
+    const DisplayList raised = g.windows.message_box_list();
+    ASSERT_FALSE(raised.empty());
+    EXPECT_NE(to_text(raised).find("read me"), std::string::npos);
+    const auto twips = [](int px) { return (float(px) + 0.5f) * kTwipsPerPixel; };
+    const Twips ok_x = twips(layout.button.x + layout.button.w / 2);
+    const Twips ok_y = twips(layout.button.y + layout.button.h / 2);
+    const Twips off = twips(layout.button.x - 5);
+    rt.pointer_down(kMessageBoxWindow, ok_x, ok_y);
+    const DisplayList held = g.windows.message_box_list();
+    EXPECT_NE(held, raised) << "held down, OK looks pressed";
+    rt.pointer_move(kMessageBoxWindow, off, ok_y);
+    EXPECT_EQ(g.windows.message_box_list(), raised) << "off the button it looks raised";
+    rt.pointer_up(kMessageBoxWindow, off, ok_y);
+    EXPECT_TRUE(rt.message_box_open()) << "let go beside OK, the box stays";
+    rt.pointer_down(kMessageBoxWindow, ok_x, ok_y);
+    rt.pointer_up(kMessageBoxWindow, ok_x, ok_y);
+    EXPECT_FALSE(rt.message_box_open());
+    EXPECT_EQ(rt.find("Alien")->find("Label1")->props.caption, "after");
+}
+
 TEST(MessageBoxInput, AHandlerThatGoesOnAfterItsBoxIsAProgrammingError)
 {
     test::Harness g { box_catalog(true) };

@@ -119,6 +119,18 @@ std::vector<SnapshotSpec> read_snapshot_table(const std::string& path)
     return specs;
 }
 
+sdl::SurfacePtr capture_message_box(
+    sdl::SdlWindows& windows, std::string_view title, std::string_view prompt, MsgBoxStyle style)
+{
+    const DrawContext context = windows.drawing();
+    const MessageBoxLayout layout = layout_message_box(title, prompt, style, context);
+    windows.open_message_box(MessageBoxView { nullptr, title, prompt, style, layout.width, layout.height });
+    windows.draw_message_box(draw_message_box(layout, OkButton::Raised, context));
+    sdl::SurfacePtr pixels = windows.message_box()->capture();
+    windows.close_message_box();
+    return pixels;
+}
+
 sdl::SurfacePtr render_snapshot(const SnapshotSpec& spec, const std::string& asset_dir)
 {
     const std::string files = asset_dir + "/files";
@@ -129,11 +141,9 @@ sdl::SurfacePtr render_snapshot(const SnapshotSpec& spec, const std::string& ass
     sdl::SurfacePtr result;
 
     if (spec.screen == "msgbox") {
-        windows.on_message_box_shown = [&](SDL_Surface& pixels) {
-            result.reset(SDL_ConvertSurfaceFormat(&pixels, SDL_PIXELFORMAT_ARGB8888, 0));
-            return true;
-        };
-        windows.open_message_box(nullptr, spec.title, spec.prompt, MsgBoxStyle(spec.style));
+        const sdl::SurfacePtr pixels = capture_message_box(windows, spec.title, spec.prompt, MsgBoxStyle(spec.style));
+        if (pixels)
+            result.reset(SDL_ConvertSurfaceFormat(pixels.get(), SDL_PIXELFORMAT_ARGB8888, 0));
         return result;
     }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/sdl_windows.h"
 
 #include <string>
 #include <vector>
@@ -32,6 +33,11 @@ std::vector<SnapshotSpec> read_snapshot_table(const std::string& path);
 // Draws the snapshot with the pictures and pointer files of the game's
 // assets folder; throws std::runtime_error when it cannot.
 sdl::SurfacePtr render_snapshot(const SnapshotSpec& spec, const std::string& asset_dir);
+
+// A message box alone, in its own window, as the runtime lays it out and
+// draws it: its pixels.
+sdl::SurfacePtr capture_message_box(
+    sdl::SdlWindows& windows, std::string_view title, std::string_view prompt, MsgBoxStyle style);
 
 struct Comparison {
     bool same_size { false };

@@ -4,6 +4,7 @@
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/sdl_windows.h"
 #include "runtime/text_box.h"
+#include "snapshot.h"
 #include "test_screens.h"
 
 #include <gtest/gtest.h>
@@ -458,17 +459,16 @@ TEST_F(Windows, MessageBoxShowsItsInformationIcon)
     int blue_without = 0;
     for (const auto& [style, count] : { std::pair { MsgBoxStyle::Information, &blue_with_icon },
              std::pair { MsgBoxStyle::Plain, &blue_without } }) {
-        windows.on_message_box_shown = [count](SDL_Surface& pixels) {
-            SurfacePtr argb(SDL_ConvertSurfaceFormat(&pixels, SDL_PIXELFORMAT_ARGB8888, 0));
-            for (int y = 0; y < argb->h; ++y)
-                for (int x = 0; x < argb->w; ++x) {
-                    const Uint32 p = static_cast<const Uint32*>(argb->pixels)[y * argb->pitch / 4 + x];
-                    *count += (p & 0xFF) > 0xA0 && ((p >> 16) & 0xFF) < 0x60;
-                }
-            return true;
-        };
-        windows.open_message_box(nullptr, "Title", "A prompt long enough to be wrapped onto a second line of its own "
-            "in the box, as the options text is", style);
+        const SurfacePtr pixels = sdl_test::capture_message_box(windows, "Title",
+            "A prompt long enough to be wrapped onto a second line of its own in the box, as the options text is",
+            style);
+        ASSERT_NE(pixels, nullptr);
+        SurfacePtr argb(SDL_ConvertSurfaceFormat(pixels.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        for (int y = 0; y < argb->h; ++y)
+            for (int x = 0; x < argb->w; ++x) {
+                const Uint32 p = static_cast<const Uint32*>(argb->pixels)[y * argb->pitch / 4 + x];
+                *count += (p & 0xFF) > 0xA0 && ((p >> 16) & 0xFF) < 0x60;
+            }
     }
     EXPECT_GT(blue_with_icon, 100);
     EXPECT_EQ(blue_without, 0);

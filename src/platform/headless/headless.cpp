@@ -73,23 +73,16 @@ const DisplayList* HeadlessWindows::display_list(std::string_view screen) const
     return it == m_drawn.end() ? nullptr : &it->second;
 }
 
-BoxAnswer HeadlessWindows::open_message_box(
-    const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style)
+BoxAnswer HeadlessWindows::open_message_box(const MessageBoxView& box)
 {
-    m_boxes.push_back({ std::string(title), std::string(prompt), style, owner ? std::string(owner->name()) : "" });
+    m_boxes.push_back({ std::string(box.title), std::string(box.prompt), box.style,
+        box.owner ? std::string(box.owner->name()) : "" });
+    m_box_list.clear();
     if (on_message_box) {
         on_message_box(m_boxes.back());
         return BoxAnswer::Closed;
     }
     return boxes == Boxes::LeaveOpen ? BoxAnswer::Open : BoxAnswer::Closed;
-}
-
-std::size_t HeadlessWindows::text_offset_at(const Screen&, const Widget& box, Twips x)
-{
-    constexpr Twips kCharWidth = 7 * kTwipsPerPixel;
-    const Twips from_left = x - box.props.left - 4 * kTwipsPerPixel;
-    const std::size_t chars = from_left <= 0 ? 0 : std::size_t(from_left / kCharWidth + 0.5f);
-    return std::min(box.props.text.size(), std::min(box.first_shown, box.props.text.size()) + chars);
 }
 
 bool HeadlessWindows::pointer_file_usable(const std::string& file)

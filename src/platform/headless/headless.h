@@ -69,12 +69,11 @@ public:
     void show_window(Screen& screen) override;
     void redraw(Screen& screen) override;
     void pointer_changed(const Screen&) override { }
-    BoxAnswer open_message_box(
-        const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style) override;
-    void close_message_box() override { }
-    // Characters of a fixed width, 7 pixels at 15 twips each, from 4 pixels
-    // inside the box's left edge, scrolled as the box keeps it.
-    std::size_t text_offset_at(const Screen& screen, const Widget& box, Twips x) override;
+    BoxAnswer open_message_box(const MessageBoxView& box) override;
+    void draw_message_box(const DisplayList& list) override { m_box_list = list; }
+    void close_message_box() override { m_box_list.clear(); }
+    // At scale 1, with fixed text sizes.
+    DrawContext drawing() override { return DrawContext { m_text, m_pictures, 1.0f }; }
     bool pointer_file_usable(const std::string& file) override;
     // An in-memory clipboard of this game's own.
     std::string clipboard_text() override { return m_clipboard; }
@@ -97,6 +96,8 @@ public:
     // What the screen's window showed when it was last drawn, at scale 1
     // with fixed text sizes; null before it is first shown.
     const DisplayList* display_list(std::string_view screen) const;
+    // What the open message box shows; empty while none is open.
+    const DisplayList& message_box_list() const { return m_box_list; }
 
 private:
     void draw(Screen& screen);
@@ -104,6 +105,7 @@ private:
     FixedTextMeasure m_text;
     FittingPictures m_pictures;
     std::map<std::string, DisplayList, std::less<>> m_drawn;
+    DisplayList m_box_list;
     std::vector<std::string> m_front_to_back;
     std::vector<MessageBoxRecord> m_boxes;
     int m_redraws { 0 };

@@ -138,8 +138,28 @@ bool SdlEventLoop::to_message_box(const SDL_Event& ev)
     default: return false;
     }
     if (window == box->id()) {
-        if (box->handle(ev) == SdlMessageBox::Outcome::Closed)
-            m_runtime.close_requested(kMessageBoxWindow);
+        switch (ev.type) {
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_CLOSE)
+                m_runtime.close_requested(kMessageBoxWindow);
+            else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED)
+                box->draw();
+            else if (ev.window.event == SDL_WINDOWEVENT_ENTER)
+                SDL_SetCursor(SDL_GetDefaultCursor());
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.button == SDL_BUTTON_LEFT)
+                m_runtime.pointer_down(kMessageBoxWindow, to_twips(ev.button.x), to_twips(ev.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.button == SDL_BUTTON_LEFT)
+                m_runtime.pointer_up(kMessageBoxWindow, to_twips(ev.button.x), to_twips(ev.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            m_runtime.pointer_move(kMessageBoxWindow, to_twips(ev.motion.x), to_twips(ev.motion.y));
+            break;
+        default: break;
+        }
         return true;
     }
     if (ev.type == SDL_WINDOWEVENT) {

@@ -221,22 +221,48 @@ void Canvas::run(const DrawCommand& command)
 
 int Canvas::width(const Font& font, std::string_view text) const
 {
-    return text_width(m_fonts.font(font), text);
+    return SdlMeasure(m_pictures, m_fonts).width(font, text);
 }
 
 int Canvas::line_skip(const Font& font) const
+{
+    return SdlMeasure(m_pictures, m_fonts).line_skip(font);
+}
+
+int Canvas::height(const Font& font) const
+{
+    return SdlMeasure(m_pictures, m_fonts).height(font);
+}
+
+std::optional<PixelSize> Canvas::size(std::string_view asset, int want_w, int want_h) const
+{
+    return SdlMeasure(m_pictures, m_fonts).size(asset, want_w, want_h);
+}
+
+int SdlMeasure::width(const Font& font, std::string_view text) const
+{
+    TTF_Font* f = m_fonts.font(font);
+    if (!f || text.empty())
+        return 0;
+    int w = 0;
+    int h = 0;
+    TTF_SizeUTF8(f, std::string(text).c_str(), &w, &h);
+    return w;
+}
+
+int SdlMeasure::line_skip(const Font& font) const
 {
     TTF_Font* f = m_fonts.font(font);
     return f ? TTF_FontLineSkip(f) : 0;
 }
 
-int Canvas::height(const Font& font) const
+int SdlMeasure::height(const Font& font) const
 {
     TTF_Font* f = m_fonts.font(font);
     return f ? TTF_FontHeight(f) : 0;
 }
 
-std::optional<PixelSize> Canvas::size(std::string_view asset, int want_w, int want_h) const
+std::optional<PixelSize> SdlMeasure::size(std::string_view asset, int want_w, int want_h) const
 {
     const Picture* picture = m_pictures.layout_picture(asset, want_w, want_h);
     if (!picture)

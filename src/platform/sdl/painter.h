@@ -18,6 +18,21 @@
 
 namespace valdrin::sdl {
 
+// Text and picture sizes as SDL_ttf and the picture store give them.
+class SdlMeasure final : public TextMeasure, public PictureMeasure {
+public:
+    SdlMeasure(PictureStore& pictures, FontBook& fonts) : m_pictures(pictures), m_fonts(fonts) { }
+    int width(const Font& font, std::string_view text) const override;
+    int line_skip(const Font& font) const override;
+    int height(const Font& font) const override;
+    std::optional<PixelSize> size(std::string_view asset, int want_w, int want_h) const override;
+    DrawContext context() const { return DrawContext { *this, *this, m_fonts.scale() }; }
+
+private:
+    PictureStore& m_pictures;
+    FontBook& m_fonts;
+};
+
 // One window's renderer with the pictures and text it has drawn before.
 class Canvas final : public TextMeasure, public PictureMeasure {
 public:

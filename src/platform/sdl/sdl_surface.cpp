@@ -50,7 +50,6 @@ void SdlSurface::attach(Runtime& runtime)
 {
     m_runtime = &runtime;
     m_compositor = std::make_unique<Compositor>(runtime, m_fonts.scale(), m_width, m_height);
-    m_compositor->box_input = [this](Compositor::BoxPointer what, int x, int y) { box_input(what, x, y); };
 }
 
 void SdlSurface::create_window(Screen& screen)
@@ -107,13 +106,18 @@ void SdlSurface::update_pointer(int x, int y)
     SDL_SetCursor(it != m_cursors.end() && it->second ? it->second.get() : SDL_GetDefaultCursor());
 }
 
-BoxAnswer SdlSurface::open_message_box(
-    const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style)
+BoxAnswer SdlSurface::open_message_box(const MessageBoxView& box)
 {
-    m_box = Box { layout_message_box(*m_canvas, title, prompt, style) };
-    m_compositor->box_opened(owner, title, m_box->layout.width, m_box->layout.height);
+    m_box = DisplayList {};
+    m_compositor->box_opened(box.owner, box.title, box.width, box.height);
     m_dirty = true;
     return BoxAnswer::Open;
+}
+
+void SdlSurface::draw_message_box(const DisplayList& list)
+{
+    m_box = list;
+    m_dirty = true;
 }
 
 void SdlSurface::close_message_box()
@@ -121,42 +125,6 @@ void SdlSurface::close_message_box()
     m_box.reset();
     m_compositor->box_closed();
     m_dirty = true;
-}
-
-void SdlSurface::box_input(Compositor::BoxPointer what, int x, int y)
-{
-    if (!m_box)
-        return;
-    const SDL_Rect& ok = m_box->layout.button;
-    const bool inside = x >= ok.x && x < ok.x + ok.w && y >= ok.y && y < ok.y + ok.h;
-    switch (what) {
-    case Compositor::BoxPointer::Down:
-        if (inside) {
-            m_box->pressed = m_box->over = true;
-            m_dirty = true;
-        }
-        break;
-    case Compositor::BoxPointer::Move:
-        if (m_box->pressed && inside != m_box->over) {
-            m_box->over = inside;
-            m_dirty = true;
-        }
-        break;
-    case Compositor::BoxPointer::Up:
-        if (!m_box->pressed)
-            break;
-        m_box->pressed = false;
-        m_dirty = true;
-        if (inside)
-            m_runtime->close_requested(kMessageBoxWindow);
-        break;
-    }
-}
-
-std::size_t SdlSurface::text_offset_at(const Screen&, const Widget& box, Twips x)
-{
-    const int column = int(std::floor(x * m_fonts.scale() / kTwipsPerPixel));
-    return text_box_offset_at(box, m_canvas->context(), column);
 }
 
 bool SdlSurface::pointer_file_usable(const std::string& file)
@@ -274,8 +242,7 @@ void SdlSurface::draw()
         SDL_RenderSetViewport(r, &client);
         if (w->name == kMessageBoxWindow) {
             if (m_box)
-                paint_message_box(*m_canvas, m_box->layout,
-                    m_box->pressed && m_box->over ? BoxButton::Held : BoxButton::Raised);
+                m_canvas->run(*m_box);
         } else if (const auto it = m_screens.find(w->name); it != m_screens.end()) {
             Screen& screen = *it->second;
             screen.set_dirty(false);

@@ -34,10 +34,10 @@ public:
     void show_window(Screen& screen) override;
     void redraw(Screen& screen) override;
     void pointer_changed(const Screen& screen) override;
-    BoxAnswer open_message_box(
-        const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style) override;
+    BoxAnswer open_message_box(const MessageBoxView& box) override;
+    void draw_message_box(const DisplayList& list) override;
     void close_message_box() override;
-    std::size_t text_offset_at(const Screen& screen, const Widget& box, Twips x) override;
+    DrawContext drawing() override { return m_canvas->context(); }
     bool pointer_file_usable(const std::string& file) override;
     std::string clipboard_text() override;
     void set_clipboard_text(std::string_view text) override;
@@ -62,7 +62,6 @@ public:
 private:
     void draw();
     void draw_frame(const SurfaceWindow& w, bool active);
-    void box_input(Compositor::BoxPointer what, int x, int y);
 
     PictureStore& m_pictures;
     FontBook& m_fonts;
@@ -74,12 +73,8 @@ private:
     std::map<std::string, Screen*, std::less<>> m_screens;
     std::map<std::string, CursorPtr, std::less<>> m_cursors;
     std::string m_pointer_over;  // the screen whose pointer shows
-    struct Box {
-        SdlMessageBox::Layout layout;
-        bool pressed { false };
-        bool over { false };
-    };
-    std::optional<Box> m_box;
+    // What the open message box shows.
+    std::optional<DisplayList> m_box;
     Uint32 m_id { 0 };
     int m_width;
     int m_height;

@@ -50,6 +50,7 @@ CursorPtr make_cursor(const Picture& picture, float scale)
 SdlWindows::SdlWindows(PictureStore& pictures, FontBook& fonts)
     : m_pictures(pictures)
     , m_fonts(fonts)
+    , m_measure(pictures, fonts)
 {
 }
 
@@ -197,14 +198,6 @@ SurfacePtr SdlWindows::capture(const Screen& screen)
     return w->canvas->read_pixels();
 }
 
-std::size_t SdlWindows::text_offset_at(const Screen& screen, const Widget& box, Twips x)
-{
-    GameWindow* w = find(screen);
-    // The pixel column whose centre the point is.
-    const int column = int(std::floor(x * scale() / kTwipsPerPixel));
-    return w ? text_box_offset_at(box, w->canvas->context(), column) : 0;
-}
-
 std::size_t SdlWindows::text_cache_bytes(const Screen& screen) const
 {
     const GameWindow* w = find(screen);
@@ -277,25 +270,20 @@ void SdlWindows::window_event(const SDL_WindowEvent& event)
     }
 }
 
-BoxAnswer SdlWindows::open_message_box(
-    const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style)
+BoxAnswer SdlWindows::open_message_box(const MessageBoxView& box)
 {
-    const GameWindow* parent = owner ? find(*owner) : nullptr;
-    const MessageBoxHost host {
-        .pictures = m_pictures,
-        .fonts = m_fonts,
-        .scale = scale(),
-        .owner = parent && parent->shown ? parent->window.get() : nullptr,
-        .icon = m_game_icon.empty() ? nullptr : m_pictures.layout_picture(m_game_icon, 32, 32),
-        .present = [this](SDL_Renderer* renderer) { present(renderer); },
-    };
-    m_box = std::make_unique<SdlMessageBox>(host, title, prompt, style);
-    if (on_message_box_shown)
-        if (SurfacePtr pixels = m_box->capture(); pixels && on_message_box_shown(*pixels)) {
-            m_box.reset();
-            return BoxAnswer::Closed;
-        }
+    const GameWindow* parent = box.owner ? find(*box.owner) : nullptr;
+    m_box = std::make_unique<SdlMessageBox>(box, parent && parent->shown ? parent->window.get() : nullptr,
+        m_game_icon.empty() ? nullptr : m_pictures.layout_picture(m_game_icon, 32, 32), m_pictures, m_fonts);
     return BoxAnswer::Open;
+}
+
+void SdlWindows::draw_message_box(const DisplayList& list)
+{
+    if (!m_box)
+        return;
+    m_box->draw(list);
+    ++m_frames;
 }
 
 } // namespace valdrin::sdl

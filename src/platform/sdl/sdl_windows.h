@@ -40,10 +40,10 @@ public:
     void show_window(Screen& screen) override;
     void redraw(Screen& screen) override;
     void pointer_changed(const Screen& screen) override;
-    BoxAnswer open_message_box(
-        const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style) override;
+    BoxAnswer open_message_box(const MessageBoxView& box) override;
+    void draw_message_box(const DisplayList& list) override;
     void close_message_box() override { m_box.reset(); }
-    std::size_t text_offset_at(const Screen& screen, const Widget& box, Twips x) override;
+    DrawContext drawing() override { return m_measure.context(); }
     bool pointer_file_usable(const std::string& file) override;
     std::string clipboard_text() override;
     void set_clipboard_text(std::string_view text) override;
@@ -80,9 +80,6 @@ public:
     std::function<void()> on_first_frame;
     // Runs as soon as each frame has reached the screen (input latency).
     std::function<void()> on_present;
-    // Runs once a message box is drawn, with its pixels; returning true
-    // closes it at once (snapshot tests).
-    std::function<bool(SDL_Surface&)> on_message_box_shown;
 
 private:
     struct GameWindow;
@@ -98,6 +95,7 @@ private:
     FontBook& m_fonts;
     std::vector<std::unique_ptr<GameWindow>> m_windows;  // front first, as last shown or activated
     std::optional<DisplayArea> m_display_area;
+    SdlMeasure m_measure;
     std::unique_ptr<SdlMessageBox> m_box;
     std::string m_game_icon;
     int m_frames { 0 };
