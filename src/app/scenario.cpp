@@ -3,6 +3,7 @@
 #include "platform/headless/headless_game.h"
 #include "runtime/runtime.h"
 #include "runtime/text_box.h"
+#include "runtime/widget_class.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 namespace valdrin {
@@ -300,65 +302,33 @@ private:
         if (parts.size() != 3)
             throw Failure { "SCREEN.WIDGET.PROP", target };
         const std::string& prop = parts[2];
-        auto as_bool = [&] {
-            if (value != "true" && value != "false")
-                throw Failure { "true or false", value };
-            return value == "true";
-        };
-        auto as_number = [&] {
-            double v = 0;
-            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-            if (ec != std::errc() || end != value.data() + value.size())
-                throw Failure { "a number", value };
-            return v;
-        };
+        const ScreenDefinition* screen = m_catalog.find(parts[0]);
+        const auto row = screen ? std::find_if(screen->widgets.begin(), screen->widgets.end(),
+                                      [&](const WidgetSpec& w) { return w.name == parts[1]; })
+                                : std::vector<WidgetSpec>::const_iterator {};
+        if (!screen)
+            throw ProgrammingError("no screen named '" + parts[0] + "'");
+        if (row == screen->widgets.end())
+            throw ProgrammingError(parts[0] + ": no widget '" + parts[1] + "' (for " + prop + ")");
+        const PropertyRule* rule = widget_class(row->kind).property(prop);
+        if (!rule || !rule->write || !rule->writable())
+            throw Failure { "a property a handler writes", prop };
         m_runtime.perform([&] {
             WidgetRef w = m_runtime.widget(parts[0], parts[1]);
-            if (prop == "Caption")
-                w.set_caption(value);
-            else if (prop == "Visible")
-                w.set_visible(as_bool());
-            else if (prop == "Enabled")
-                w.set_enabled(as_bool());
-            else if (prop == "Interval")
-                w.set_interval(static_cast<long long>(as_number()));
-            else if (prop == "Left")
-                w.move(static_cast<Twips>(as_number()));
-            else if (prop == "Top")
-                w.move(w.left(), static_cast<Twips>(as_number()));
-            else if (prop == "BorderStyle")
-                w.set_border_style(static_cast<int>(as_number()));
-            else
-                throw Failure { "a property a handler writes", prop };
+            try {
+                rule->write(w, value);
+            } catch (const std::invalid_argument& wanted) {
+                throw Failure { wanted.what(), value };
+            }
         });
     }
 
-    static std::string property_text(const Widget& w, const std::string& prop)
+    static std::string property_text(const Screen& screen, const Widget& w, const std::string& prop)
     {
-        const Props& p = w.props;
-        if (prop == "Caption")
-            return p.caption;
-        if (prop == "Text")
-            return p.text;
-        if (prop == "SelText")
-            return std::string(text_box::selected_text(w));
-        if (prop == "Visible")
-            return p.visible ? "true" : "false";
-        if (prop == "Enabled")
-            return p.enabled ? "true" : "false";
-        if (prop == "Interval")
-            return std::to_string(p.interval);
-        if (prop == "Left")
-            return twips_text(p.left);
-        if (prop == "Top")
-            return twips_text(p.top);
-        if (prop == "Width")
-            return twips_text(p.width);
-        if (prop == "Height")
-            return twips_text(p.height);
-        if (prop == "BorderStyle")
-            return std::to_string(p.border_style);
-        throw Failure { "a property to compare", prop };
+        const PropertyRule* rule = widget_class(w.kind).property(prop);
+        if (!rule || !rule->text)
+            throw Failure { "a property to compare", prop };
+        return rule->text(screen, w);
     }
 
     static void compare(const std::string& expected, const std::string& found)
@@ -418,16 +388,11 @@ private:
         }
         if (parts.size() != 3)
             throw Failure { "SCREEN.WIDGET.PROP", what };
-        if (parts[2] == "Tab") {
-            const Screen& screen = present(parts[0]);
-            const auto captions = tab_captions(tab_strip(screen, parts[1]).props.caption);
-            compare(word(2), captions.at(std::size_t(screen.tab_page())));
-            return;
-        }
-        const Widget* w = present(parts[0]).find(parts[1]);
+        const Screen& screen = present(parts[0]);
+        const Widget* w = screen.find(parts[1]);
         if (!w)
             throw Failure { "a widget " + parts[0] + "." + parts[1], "none" };
-        compare(word(2), property_text(*w, parts[2]));
+        compare(word(2), property_text(screen, *w, parts[2]));
     }
 
     std::istream& m_script;

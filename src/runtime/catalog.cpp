@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "tab_strip.h"
+#include "widget_class.h"
 
 #include <algorithm>
 #include <set>
@@ -19,36 +20,6 @@ std::string_view to_string(Event event)
     case Event::Unload: return "Unload";
     }
     return "?";
-}
-
-std::string_view to_string(WidgetKind kind)
-{
-    switch (kind) {
-    case WidgetKind::Label: return "Label";
-    case WidgetKind::Image: return "Image";
-    case WidgetKind::CommandButton: return "CommandButton";
-    case WidgetKind::Timer: return "Timer";
-    case WidgetKind::TextBox: return "TextBox";
-    case WidgetKind::Line: return "Line";
-    case WidgetKind::MediaPlayer: return "MediaPlayer";
-    case WidgetKind::TabStrip: return "TabStrip";
-    }
-    return "?";
-}
-
-static bool raises(WidgetKind kind, Event event)
-{
-    switch (event) {
-    case Event::Click:
-    case Event::MouseMove:
-        return kind == WidgetKind::Image || kind == WidgetKind::CommandButton;
-    case Event::Timer:
-        return kind == WidgetKind::Timer;
-    case Event::Load:
-    case Event::Unload:
-        return false;
-    }
-    return false;
 }
 
 static void fail(std::string_view screen, const std::string& what)
@@ -89,7 +60,7 @@ void ScreenCatalog::add(const ScreenDefinition& def)
             def.widgets.begin(), def.widgets.end(), [&](const WidgetSpec& w) { return w.name == h.widget; });
         if (it == def.widgets.end())
             fail(def.name, "no widget '" + std::string(h.widget) + "' for the handler of " + what);
-        if (!raises(it->kind, h.event))
+        if (!widget_class(it->kind).raises(h.event))
             fail(def.name, "a " + std::string(to_string(it->kind)) + " has no " + std::string(to_string(h.event))
                     + " event (" + what + ")");
     }

@@ -1,6 +1,8 @@
 // The player's input: what the pointer going down, up and moving means
-// (clicks, the pressed look of a button, selecting in a text box), the close
-// button, the keyboard focus and the editing keys of a text box.
+// (a click is a press and a release over the same enabled widget), keys and
+// typed text for the widget with the focus, Tab between widgets, and the
+// close button. What a press, a drag or a key does to a widget is its
+// class's (widget_class.h); this file decides which widget gets it.
 #include "runtime.h"
 #include "text_box.h"
 
@@ -10,27 +12,54 @@
 
 namespace valdrin {
 
-static bool clickable(const Widget& w)
+// What the widgets' own input may do, and no more.
+class Runtime::PlayerInput final : public WidgetInput {
+public:
+    explicit PlayerInput(Runtime& runtime) : m_runtime(runtime) { }
+    void click(Screen& screen, const Widget& widget) override
+    {
+        // The handler may unload the screen and its widgets with it.
+        const std::string name = widget.name;
+        m_runtime.run_handler(screen, name, Event::Click);
+    }
+    void change_tab(Screen& screen, const Widget& strip, int page) override
+    {
+        m_runtime.change_tab(screen, strip, page);
+    }
+    std::size_t text_offset(const Widget& box, Twips x) override { return m_runtime.text_offset_at(box, x); }
+    std::string clipboard_text() override { return m_runtime.m_platform.windows.clipboard_text(); }
+    void set_clipboard_text(std::string_view text) override { m_runtime.m_platform.windows.set_clipboard_text(text); }
+
+private:
+    Runtime& m_runtime;
+};
+
+// A visible, enabled widget that raises this event.
+static bool raises(const Widget& w, Event event)
 {
-    return (w.kind == WidgetKind::Image || w.kind == WidgetKind::CommandButton) && w.props.visible
-        && w.props.enabled;
+    return widget_class(w.kind).raises(event) && w.props.visible && w.props.enabled;
 }
 
-void Runtime::click_at(std::string_view screen_name, Twips x, Twips y)
+void Runtime::release_click(std::string_view screen_name, Twips x, Twips y, std::string_view held)
 {
     dispatch([&] {
         Screen* s = find(screen_name);
         if (!s || !s->visible())
             return;
         const Widget* w = s->widget_at(x, y);
-        if (w && w->kind == WidgetKind::TabStrip)
-            return click_tab(*s, *w, x, y);
-        if (!w || !clickable(*w))
+        // A click is a press and a release over the same widget.
+        if (!w || w->name != held || !raises(*w, Event::Click))
             return;
         if (w->takes_focus())
             s->set_focus(int(w - s->widgets().data()));
-        run_handler(*s, w->name, Event::Click);
+        PlayerInput(*this).click(*s, *w);
     });
+}
+
+void Runtime::click_at(std::string_view screen, Twips x, Twips y)
+{
+    pointer_down(screen, x, y);
+    pointer_up(screen, x, y);
 }
 
 void Runtime::mouse_move_at(std::string_view screen_name, Twips x, Twips y)
@@ -40,7 +69,7 @@ void Runtime::mouse_move_at(std::string_view screen_name, Twips x, Twips y)
         if (!s || !s->visible())
             return;
         const Widget* w = s->widget_at(x, y);
-        if (!w || !clickable(*w))
+        if (!w || !raises(*w, Event::MouseMove))
             return;
         run_handler(*s, w->name, Event::MouseMove);
     });
@@ -71,27 +100,19 @@ void Runtime::pointer_down(std::string_view window, Twips x, Twips y, KeyMods mo
     Screen* s = find(window);
     if (!s || !s->visible())
         return;
-    const Widget* w = s->widget_at(x, y);
-    if (!w || !w->props.enabled)
+    const Widget* found = s->widget_at(x, y);
+    if (!found || !found->props.enabled)
         return;
-    // A tab strip changes its page as the button goes down on a tab.
-    if (w->kind == WidgetKind::TabStrip)
-        return click_at(window, x, y);
-    if (w->takes_focus())
-        set_focus(window, w->name);
-    if (w->kind == WidgetKind::TextBox) {
-        const TextPointer how = clicks == 2 ? TextPointer::DoubleClick
-            : held(mods, KeyMods::Shift)     ? TextPointer::Drag
-                                             : TextPointer::Press;
-        point_text_box(window, w->name, text_offset_at(*w, x), how);
-    } else if (w->kind != WidgetKind::CommandButton && w->kind != WidgetKind::Image) {
+    const WidgetClass& kind = widget_class(found->kind);
+    if (!kind.press)
         return;
-    }
-    m_press = Press { std::string(window), w->name };
-    if (w->kind == WidgetKind::CommandButton) {
-        s->set_pressed(w->name);
-        redraw_changed();
-    }
+    const std::string name = found->name;
+    dispatch([&] {
+        Widget& w = *s->find(name);
+        PlayerInput input(*this);
+        if (kind.press(input, *s, w, PointerAt { x, y, mods, clicks }) == Hold::Yes)
+            m_press = Press { std::string(window), name };
+    });
 }
 
 void Runtime::pointer_up(std::string_view window, Twips x, Twips y)
@@ -103,13 +124,8 @@ void Runtime::pointer_up(std::string_view window, Twips x, Twips y)
     const Press press = *m_press;
     release_pointer();
     redraw_changed();
-    if (press.window != window)
-        return;
-    const Screen* s = find(window);
-    const Widget* w = s ? s->widget_at(x, y) : nullptr;
-    // A click is a press and a release over the same widget.
-    if (w && w->name == press.widget)
-        click_at(window, x, y);
+    if (press.window == window)
+        release_click(window, x, y, press.widget);
 }
 
 void Runtime::pointer_move(std::string_view window, Twips x, Twips y)
@@ -121,17 +137,14 @@ void Runtime::pointer_move(std::string_view window, Twips x, Twips y)
     Screen* s = find(window);
     if (!s)
         return;
-    if (m_press && m_press->window == window) {
-        const Widget* over = s->widget_at(x, y);
-        const Widget* pressed = s->find(m_press->widget);
-        if (pressed && pressed->kind == WidgetKind::CommandButton) {
-            s->set_pressed(over == pressed ? pressed->name : std::string());
-            redraw_changed();
+    if (m_press && m_press->window == window)
+        if (Widget* held = s->find(m_press->widget); held && widget_class(held->kind).drag) {
+            const bool over = s->widget_at(x, y) == held;
+            dispatch([&] {
+                PlayerInput input(*this);
+                widget_class(held->kind).drag(input, *s, *held, PointerAt { x, y }, over);
+            });
         }
-        // Dragging in a text box selects, past its ends too.
-        if (pressed && pressed->kind == WidgetKind::TextBox)
-            point_text_box(window, pressed->name, text_offset_at(*pressed, x), TextPointer::Drag);
-    }
     mouse_move_at(window, x, y);
 }
 
@@ -147,7 +160,7 @@ void Runtime::key_down(std::string_view window, Key key, KeyMods mods, KeyRepeat
     if (repeat == KeyRepeat::Yes) {
         const Screen* s = find(window);
         const bool in_text_box = s && s->focus() >= 0
-            && s->widgets()[std::size_t(s->focus())].kind == WidgetKind::TextBox;
+            && widget_class(s->widgets()[std::size_t(s->focus())].kind).type != nullptr;
         if (key == Key::Return || key == Key::Escape || (key == Key::Space && !in_text_box))
             return;
     }
@@ -186,10 +199,8 @@ static std::optional<std::pair<Twips, Twips>> centre_of(
 
 void Runtime::click(std::string_view screen, std::string_view widget)
 {
-    if (const auto centre = centre_of(find(screen), screen, widget, "to click")) {
-        pointer_down(screen, centre->first, centre->second);
-        pointer_up(screen, centre->first, centre->second);
-    }
+    if (const auto centre = centre_of(find(screen), screen, widget, "to click"))
+        click_at(screen, centre->first, centre->second);
 }
 
 void Runtime::mouse_move(std::string_view screen, std::string_view widget)
@@ -219,86 +230,23 @@ void Runtime::set_focus(std::string_view screen_name, std::string_view widget)
     }
 }
 
-// The text box with the keyboard focus of a visible screen, or null.
-static Widget* focused_text_box(Screen* s)
+// The widget with the keyboard focus of a visible screen, if it can take it.
+static Widget* focused_widget(Screen* s)
 {
     if (!s || !s->visible() || s->focus() < 0)
         return nullptr;
-    Widget& box = s->widgets()[std::size_t(s->focus())];
-    return box.kind == WidgetKind::TextBox && box.takes_focus() ? &box : nullptr;
+    Widget& w = s->widgets()[std::size_t(s->focus())];
+    return w.takes_focus() ? &w : nullptr;
 }
 
 void Runtime::type_text(std::string_view screen_name, std::string_view text)
 {
     dispatch([&] {
         Screen* s = find(screen_name);
-        Widget* box = focused_text_box(s);
-        if (!box)
-            return;
-        text_box::clamp(*box);
-        text_box::replace_selection(*box, text);
-        s->set_dirty(true);
+        Widget* w = focused_widget(s);
+        if (w && widget_class(w->kind).type)
+            widget_class(w->kind).type(*s, *w, text);
     });
-}
-
-void Runtime::edit_text(Screen& screen, Widget& box, Key key, KeyMods mods)
-{
-    using namespace text_box;
-    const bool shift = held(mods, KeyMods::Shift);
-    const bool ctrl = held(mods, KeyMods::Ctrl);
-    const Selecting how = shift ? Selecting::Extend : Selecting::Collapse;
-    const std::string_view text = box.props.text;
-    clamp(box);
-    const Range selected = selection(box);
-    const bool letter = key == Key::A || key == Key::C || key == Key::V || key == Key::X;
-    if (letter && !ctrl)
-        return;  // letters come as typed text
-    const auto copy = [&] {
-        if (!selected.empty())
-            m_platform.windows.set_clipboard_text(selected_text(box));
-    };
-    const auto paste = [&] { replace_selection(box, one_line(m_platform.windows.clipboard_text())); };
-    switch (key) {
-    case Key::Left:
-    case Key::Right: {
-        const bool back = key == Key::Left;
-        std::size_t to = back ? char_before(text, box.caret) : char_after(text, box.caret);
-        if (ctrl)
-            to = back ? word_before(text, box.caret) : word_after(text, box.caret);
-        else if (!shift && !selected.empty())
-            to = back ? selected.begin : selected.end;  // an arrow ends a selection on its side
-        move_caret(box, to, how);
-        break;
-    }
-    case Key::Home: move_caret(box, 0, how); break;
-    case Key::End: move_caret(box, text.size(), how); break;
-    case Key::BackSpace: erase(box, Side::Before); break;
-    case Key::Delete:
-        if (shift && !ctrl)
-            copy();  // Shift+Delete cuts
-        erase(box, Side::After);
-        break;
-    case Key::Insert:
-        if (ctrl)
-            copy();
-        else if (shift)
-            paste();
-        break;
-    case Key::Space: replace_selection(box, " "); break;
-    case Key::A: select(box, Range { 0, text.size() }); break;
-    case Key::C: copy(); break;
-    case Key::X:
-        if (!selected.empty()) {
-            copy();
-            erase(box, Side::After);
-        }
-        break;
-    case Key::V: paste(); break;
-    case Key::Return:
-    case Key::Escape:
-    case Key::Tab: return;
-    }
-    screen.set_dirty(true);
 }
 
 void Runtime::point_text_box(std::string_view screen_name, std::string_view widget, std::size_t offset, TextPointer how)
@@ -308,15 +256,10 @@ void Runtime::point_text_box(std::string_view screen_name, std::string_view widg
         if (!s || !s->visible())
             return;
         Widget* box = s->find(widget);
-        if (!box || box->kind != WidgetKind::TextBox || !box->takes_focus() || !s->on_shown_page(*box))
+        if (!box || !widget_class(box->kind).type || !box->takes_focus() || !s->on_shown_page(*box))
             return;
         s->set_focus(int(box - s->widgets().data()));
-        text_box::clamp(*box);
-        switch (how) {
-        case TextPointer::Press: text_box::move_caret(*box, offset, text_box::Selecting::Collapse); break;
-        case TextPointer::Drag: text_box::move_caret(*box, offset, text_box::Selecting::Extend); break;
-        case TextPointer::DoubleClick: text_box::select(*box, text_box::word_at(box->props.text, offset)); break;
-        }
+        text_box::point(*box, offset, how);
         s->set_dirty(true);
     });
 }
@@ -327,8 +270,8 @@ void Runtime::press_key(std::string_view screen_name, Key key, KeyMods mods)
         Screen* s = find(screen_name);
         if (!s || !s->visible())
             return;
-        const auto order = s->tab_order();
         if (key == Key::Tab) {
+            const auto order = s->tab_order();
             if (order.empty())
                 return;
             const auto it = std::find(order.begin(), order.end(), s->focus());
@@ -336,19 +279,11 @@ void Runtime::press_key(std::string_view screen_name, Key key, KeyMods mods)
             s->set_dirty(true);
             return;
         }
-        if (s->focus() < 0)
+        Widget* w = focused_widget(s);
+        if (!w || !widget_class(w->kind).key)
             return;
-        Widget& focused = s->widgets()[s->focus()];
-        if (!focused.takes_focus())
-            return;
-        if (focused.kind == WidgetKind::TabStrip)
-            return tab_key(*s, focused, key);
-        if (focused.kind == WidgetKind::CommandButton) {
-            if (key == Key::Return || key == Key::Space)
-                run_handler(*s, std::string(focused.name), Event::Click);
-            return;
-        }
-        edit_text(*s, focused, key, mods);
+        PlayerInput input(*this);
+        widget_class(w->kind).key(input, *s, *w, key, mods);
     });
 }
 

@@ -18,6 +18,8 @@
 #pragma once
 
 #include "catalog.h"
+#include "text_box.h"
+#include "widget_class.h"
 #include "message_box_view.h"
 #include "errors.h"
 #include "numeric_caption.h"
@@ -82,10 +84,11 @@ public:
     void set_command(std::string_view command);
 
 private:
-    Widget* resolve(WidgetKind expected, std::string_view property);
+    using Access = PropertyRule::Access;
+    // The widget, a programming error unless its kind lets handlers read or
+    // write the property.
+    Widget* resolve(std::string_view property, Access access);
     Widget* resolve_any(std::string_view property);
-    // A programming error unless the widget's kind has the property.
-    void require(const Widget& w, bool has_property, std::string_view property) const;
     // The screen resolve() has made present.
     Screen& screen() const;
     // Writes a property that is drawn; the screen is drawn again only when
@@ -100,19 +103,9 @@ private:
 enum class ScreenState { Absent, Hidden, Visible };
 std::string_view to_string(ScreenState state);
 
-// The keys the game answers to. Letters come as typed text; A, C, V and X
-// count only with Ctrl, as the text box's select all, copy, paste and cut.
-enum class Key { Return, Escape, Tab, Space, BackSpace, Delete, Left, Right, Home, End, Insert, A, C, V, X };
-
-// Shift and Ctrl held with a key.
-enum class KeyMods : unsigned { None = 0, Shift = 1, Ctrl = 2 };
-constexpr KeyMods operator|(KeyMods a, KeyMods b) { return KeyMods(unsigned(a) | unsigned(b)); }
-constexpr bool held(KeyMods mods, KeyMods key) { return (unsigned(mods) & unsigned(key)) != 0; }
-
-// What the left button does at a point of a text box: a press puts the
-// caret there, a drag or a Shift press moves the caret and keeps the anchor,
-// a double-click selects the word.
-enum class TextPointer { Press, Drag, DoubleClick };
+// What the left button does at a point of a text box (tests and the random
+// player point at byte offsets).
+using TextPointer = text_box::Pointing;
 
 enum class KeyRepeat { No, Yes };
 
@@ -226,6 +219,9 @@ private:
     void open_box(const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style,
         AfterBox after);
     void release_pointer();
+    // The left button came up over a point, having gone down on `held`.
+    void release_click(std::string_view screen, Twips x, Twips y, std::string_view held);
+    class PlayerInput;
     // The pointer over the open box, in twips of its client area.
     enum class BoxPointer { Down, Up, Move };
     void point_at_box(BoxPointer what, Twips x, Twips y);
@@ -246,10 +242,7 @@ private:
     bool tracing() const;
     void trace(std::string_view ev, std::vector<Trace::Field> fields);
     void media_command(Screen& screen, Widget& player, std::string_view command);
-    void edit_text(Screen& screen, Widget& box, Key key, KeyMods mods);
     // Tab strips (tab_strip.cpp), inside an event.
-    void click_tab(Screen& screen, const Widget& strip, Twips x, Twips y);
-    void tab_key(Screen& screen, const Widget& strip, Key key);
     void change_tab(Screen& screen, const Widget& strip, int page);
 
     const ScreenCatalog& m_catalog;

@@ -1,5 +1,7 @@
 #include "screen.h"
 
+#include "widget_class.h"
+
 #include <algorithm>
 
 namespace valdrin {
@@ -28,7 +30,7 @@ Screen::Screen(const ScreenDefinition& definition)
 {
     m_widgets.reserve(definition.widgets.size());
     for (const WidgetSpec& spec : definition.widgets) {
-        if (spec.kind == WidgetKind::Timer)
+        if (widget_class(spec.kind).raises(Event::Timer))
             m_timers.push_back(int(m_widgets.size()));
         m_name_keys.push_back(name_key(spec.name));
         m_widgets.push_back(Widget { spec.kind, std::string(spec.name), spec.props });
@@ -69,20 +71,13 @@ std::vector<int> Screen::tab_order() const
     return order;
 }
 
-static bool drawn_above_graphics(WidgetKind kind)
-{
-    return kind == WidgetKind::CommandButton || kind == WidgetKind::TextBox;
-}
-
 std::vector<const Widget*> Screen::stacking_order() const
 {
     std::vector<const Widget*> order;
-    for (const Widget& w : m_widgets)
-        if (!drawn_above_graphics(w.kind))
-            order.push_back(&w);
-    for (const Widget& w : m_widgets)
-        if (drawn_above_graphics(w.kind))
-            order.push_back(&w);
+    for (const Layer layer : { Layer::None, Layer::Graphics, Layer::Controls })
+        for (const Widget& w : m_widgets)
+            if (widget_class(w.kind).layer == layer)
+                order.push_back(&w);
     return order;
 }
 
@@ -91,16 +86,8 @@ const Widget* Screen::widget_at(Twips x, Twips y) const
     const auto order = stacking_order();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const Widget& w = **it;
-        switch (w.kind) {
-        case WidgetKind::Label:
-        case WidgetKind::Image:
-        case WidgetKind::CommandButton:
-        case WidgetKind::TextBox:
-        case WidgetKind::TabStrip:
-            break;
-        default:
+        if (!widget_class(w.kind).takes_pointer)
             continue;
-        }
         const Props& p = w.props;
         if (!p.visible || !on_shown_page(w))
             continue;

@@ -88,23 +88,6 @@ void Runtime::select_tab(std::string_view screen_name, std::string_view strip_na
     });
 }
 
-void Runtime::click_tab(Screen& screen, const Widget& strip, Twips x, Twips y)
-{
-    const int page = tab_at(strip, x, y);
-    if (page >= 0 && strip.props.enabled)
-        change_tab(screen, strip, page);
-}
-
-void Runtime::tab_key(Screen& screen, const Widget& strip, Key key)
-{
-    const int last = int(tab_captions(strip.props.caption).size()) - 1;
-    const int page = screen.tab_page();
-    if (key == Key::Left && page > 0)
-        change_tab(screen, strip, page - 1);
-    else if (key == Key::Right && page < last)
-        change_tab(screen, strip, page + 1);
-}
-
 void Runtime::change_tab(Screen& screen, const Widget& strip, int page)
 {
     // The selected tab takes the keyboard focus, which also takes it off a

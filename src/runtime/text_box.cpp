@@ -181,4 +181,14 @@ std::string one_line(std::string_view pasted)
     return out;
 }
 
+void point(Widget& box, std::size_t offset, Pointing how)
+{
+    clamp(box);
+    switch (how) {
+    case Pointing::Press: move_caret(box, offset, Selecting::Collapse); break;
+    case Pointing::Drag: move_caret(box, offset, Selecting::Extend); break;
+    case Pointing::DoubleClick: select(box, word_at(box.props.text, offset)); break;
+    }
+}
+
 } // namespace valdrin::text_box

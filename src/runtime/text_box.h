@@ -48,6 +48,12 @@ void select(Widget& box, Range range);
 inline constexpr std::size_t kMaxCharacters = 32767;
 std::size_t count_characters(std::string_view text);
 
+// What the left button does at a byte offset of the text: a press puts the
+// caret there, a drag or a Shift press moves the caret and keeps the anchor,
+// a double-click selects the word.
+enum class Pointing { Press, Drag, DoubleClick };
+void point(Widget& box, std::size_t offset, Pointing how);
+
 // Typing and pasting: the selection, if any, gives way to the text, of
 // which as many whole characters go in as the box still holds.
 void replace_selection(Widget& box, std::string_view text);

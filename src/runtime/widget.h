@@ -16,7 +16,15 @@
 
 namespace valdrin {
 
-enum class WidgetKind { Label, Image, CommandButton, Timer, TextBox, Line, MediaPlayer, TabStrip };
+// Every kind of widget, listed once. Each has one file under widgets/
+// holding all that sets it apart (its `WidgetClass`).
+#define VALDRIN_WIDGET_KINDS(X) X(Label) X(Image) X(CommandButton) X(Timer) X(TextBox) X(Line) X(MediaPlayer) X(TabStrip)
+
+enum class WidgetKind {
+#define VALDRIN_WIDGET_KIND_NAME(kind) kind,
+    VALDRIN_WIDGET_KINDS(VALDRIN_WIDGET_KIND_NAME)
+#undef VALDRIN_WIDGET_KIND_NAME
+};
 
 std::string_view to_string(WidgetKind kind);
 
@@ -78,11 +86,9 @@ struct Widget {
     std::size_t first_shown { 0 };       // TextBox: byte offset of the first character in view (its scroll)
 
     bool counting() const { return next_tick.has_value(); }
-    bool takes_focus() const
-    {
-        return (kind == WidgetKind::CommandButton || kind == WidgetKind::TextBox || kind == WidgetKind::TabStrip)
-            && props.visible && props.enabled;
-    }
+    // Whether the keyboard can reach it now: a kind that takes the focus,
+    // visible and enabled.
+    bool takes_focus() const;
 };
 
 } // namespace valdrin

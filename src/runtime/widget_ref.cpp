@@ -14,11 +14,6 @@ constexpr int kMaxInterval = 65535;
 
 std::string bool_text(bool b) { return b ? "true" : "false"; }
 
-bool is_visual(WidgetKind kind)
-{
-    return kind != WidgetKind::Timer && kind != WidgetKind::MediaPlayer;
-}
-
 } // namespace
 
 void Runtime::written(
@@ -39,18 +34,15 @@ Widget* WidgetRef::resolve_any(std::string_view property)
     return w;
 }
 
-void WidgetRef::require(const Widget& w, bool has_property, std::string_view property) const
-{
-    if (!has_property)
-        throw ProgrammingError(std::string(m_screen) + "." + std::string(m_widget) + " is a "
-            + std::string(to_string(w.kind)) + ", which has no " + std::string(property));
-}
-
-Widget* WidgetRef::resolve(WidgetKind expected, std::string_view property)
+Widget* WidgetRef::resolve(std::string_view property, Access access)
 {
     Widget* w = resolve_any(property);
-    if (w)
-        require(*w, w->kind == expected, property);
+    const PropertyRule* rule = widget_class(w->kind).property(property);
+    const bool allowed = rule && (access == Access::Write ? rule->writable() : rule->readable());
+    if (!allowed)
+        throw ProgrammingError(std::string(m_screen) + "." + std::string(m_widget) + " is a "
+            + std::string(to_string(w->kind)) + ", which has no " + std::string(property)
+            + (rule ? " to write" : ""));
     return w;
 }
 
@@ -69,48 +61,46 @@ template <typename Field, typename Value> void WidgetRef::assign_drawn(Field& fi
 
 std::string WidgetRef::caption()
 {
-    const Widget* w = resolve_any("Caption");
+    const Widget* w = resolve("Caption", Access::Read);
     return w ? w->props.caption : std::string();
 }
 
 void WidgetRef::set_caption(std::string_view caption)
 {
-    Widget* w = resolve_any("Caption");
+    Widget* w = resolve("Caption", Access::Write);
     if (!w)
         return;
-    require(*w, w->kind == WidgetKind::Label || w->kind == WidgetKind::CommandButton, "Caption");
     assign_drawn(w->props.caption, caption);
     m_runtime.written(screen(), *w, "Caption", std::string(caption));
 }
 
 bool WidgetRef::visible()
 {
-    const Widget* w = resolve_any("Visible");
+    const Widget* w = resolve("Visible", Access::Read);
     return w && w->props.visible;
 }
 
 void WidgetRef::set_visible(bool visible)
 {
-    Widget* w = resolve_any("Visible");
+    Widget* w = resolve("Visible", Access::Write);
     if (!w)
         return;
-    require(*w, is_visual(w->kind), "Visible");
     assign_drawn(w->props.visible, visible);
     m_runtime.written(screen(), *w, "Visible", bool_text(visible), Trace::Form::Literal);
 }
 
 bool WidgetRef::enabled()
 {
-    const Widget* w = resolve_any("Enabled");
+    const Widget* w = resolve("Enabled", Access::Read);
     return w && w->props.enabled;
 }
 
 void WidgetRef::set_enabled(bool enabled)
 {
-    Widget* w = resolve_any("Enabled");
+    Widget* w = resolve("Enabled", Access::Write);
     if (!w)
         return;
-    if (w->kind == WidgetKind::Timer) {
+    if (widget_class(w->kind).raises(Event::Timer)) {
         // Enabling a running timer leaves its next tick where it was.
         if (enabled && !w->props.enabled) {
             w->props.enabled = true;
@@ -128,13 +118,13 @@ void WidgetRef::set_enabled(bool enabled)
 
 int WidgetRef::interval()
 {
-    const Widget* w = resolve(WidgetKind::Timer, "Interval");
+    const Widget* w = resolve("Interval", Access::Read);
     return w ? w->props.interval : 0;
 }
 
 void WidgetRef::set_interval(long long interval)
 {
-    Widget* w = resolve(WidgetKind::Timer, "Interval");
+    Widget* w = resolve("Interval", Access::Write);
     if (!w)
         return;
     // The shop can raise a world's time limit past the largest interval a
@@ -149,19 +139,19 @@ void WidgetRef::set_interval(long long interval)
 
 Twips WidgetRef::left()
 {
-    const Widget* w = resolve_any("Left");
+    const Widget* w = resolve("Left", Access::Read);
     return w ? w->props.left : 0;
 }
 
 Twips WidgetRef::top()
 {
-    const Widget* w = resolve_any("Top");
+    const Widget* w = resolve("Top", Access::Read);
     return w ? w->props.top : 0;
 }
 
 void WidgetRef::move(Twips left)
 {
-    Widget* w = resolve_any("Move");
+    Widget* w = resolve("Left", Access::Write);
     if (!w)
         return;
     assign_drawn(w->props.left, left);
@@ -170,7 +160,7 @@ void WidgetRef::move(Twips left)
 
 void WidgetRef::move(Twips left, Twips top)
 {
-    Widget* w = resolve_any("Move");
+    Widget* w = resolve("Top", Access::Write);
     if (!w)
         return;
     assign_drawn(w->props.left, left);
@@ -181,7 +171,7 @@ void WidgetRef::move(Twips left, Twips top)
 
 void WidgetRef::set_border_style(int style)
 {
-    Widget* w = resolve(WidgetKind::Image, "BorderStyle");
+    Widget* w = resolve("BorderStyle", Access::Write);
     if (!w)
         return;
     assign_drawn(w->props.border_style, style);
@@ -190,13 +180,13 @@ void WidgetRef::set_border_style(int style)
 
 std::string_view WidgetRef::text()
 {
-    const Widget* w = resolve(WidgetKind::TextBox, "Text");
+    const Widget* w = resolve("Text", Access::Read);
     return w ? std::string_view(w->props.text) : std::string_view();
 }
 
 double WidgetRef::number()
 {
-    const Widget* w = resolve(WidgetKind::Label, "Caption");
+    const Widget* w = resolve("Caption", Access::Read);
     return w ? parse_numeric_caption(w->props.caption) : 0.0;
 }
 
@@ -209,7 +199,7 @@ void WidgetRef::set_number(double value)
 
 void WidgetRef::set_notify(bool notify)
 {
-    if (Widget* w = resolve(WidgetKind::MediaPlayer, "Notify")) {
+    if (Widget* w = resolve("Notify", Access::Write)) {
         w->player.notify = notify;
         m_runtime.written(screen(), *w, "Notify", bool_text(notify), Trace::Form::Literal);
     }
@@ -217,7 +207,7 @@ void WidgetRef::set_notify(bool notify)
 
 void WidgetRef::set_wait(bool wait)
 {
-    if (Widget* w = resolve(WidgetKind::MediaPlayer, "Wait")) {
+    if (Widget* w = resolve("Wait", Access::Write)) {
         w->player.wait = wait;
         m_runtime.written(screen(), *w, "Wait", bool_text(wait), Trace::Form::Literal);
     }
@@ -225,7 +215,7 @@ void WidgetRef::set_wait(bool wait)
 
 void WidgetRef::set_shareable(bool shareable)
 {
-    if (Widget* w = resolve(WidgetKind::MediaPlayer, "Shareable")) {
+    if (Widget* w = resolve("Shareable", Access::Write)) {
         w->player.shareable = shareable;
         m_runtime.written(screen(), *w, "Shareable", bool_text(shareable), Trace::Form::Literal);
     }
@@ -233,7 +223,7 @@ void WidgetRef::set_shareable(bool shareable)
 
 void WidgetRef::set_device_type(std::string_view type)
 {
-    if (Widget* w = resolve(WidgetKind::MediaPlayer, "DeviceType")) {
+    if (Widget* w = resolve("DeviceType", Access::Write)) {
         w->player.device_type = type;
         m_runtime.written(screen(), *w, "DeviceType", std::string(type));
     }
@@ -241,7 +231,7 @@ void WidgetRef::set_device_type(std::string_view type)
 
 void WidgetRef::set_file_name(std::string_view file)
 {
-    if (Widget* w = resolve(WidgetKind::MediaPlayer, "FileName")) {
+    if (Widget* w = resolve("FileName", Access::Write)) {
         w->player.file_name = file;
         m_runtime.written(screen(), *w, "FileName", std::string(file));
     }
@@ -249,7 +239,7 @@ void WidgetRef::set_file_name(std::string_view file)
 
 void WidgetRef::set_command(std::string_view command)
 {
-    if (Widget* w = resolve(WidgetKind::MediaPlayer, "Command"))
+    if (Widget* w = resolve("Command", Access::Write))
         m_runtime.media_command(screen(), *w, command);
 }
 
