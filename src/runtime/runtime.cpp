@@ -143,8 +143,8 @@ void Runtime::create(const ScreenDefinition& definition)
     Screen& screen = *m_screens.back();
     trace("create", { { "screen", std::string(definition.name) } });
     m_platform.windows.create_window(screen);
-    for (Widget& w : screen.widgets())
-        if (w.kind == WidgetKind::Timer && w.props.enabled && w.props.interval > 0)
+    for (const int timer : screen.timers())
+        if (Widget& w = screen.widgets()[std::size_t(timer)]; w.props.enabled && w.props.interval > 0)
             start_counting(w);
     run_handler(screen, kForm, Event::Load);
 }
