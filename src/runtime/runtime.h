@@ -236,8 +236,7 @@ private:
 
     void start_counting(Widget& timer);
     // A handler's write, for the trace.
-    void written(const Screen& screen, const Widget& widget, std::string_view prop, std::string value,
-        Trace::Form form = Trace::Form::String);
+    void written(const Screen& screen, const Widget& widget, std::string_view prop, std::string value);
     // Whether a trace is being written; its fields are built only then.
     bool tracing() const;
     void trace(std::string_view ev, std::vector<Trace::Field> fields);

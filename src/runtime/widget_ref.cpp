@@ -16,11 +16,14 @@ std::string bool_text(bool b) { return b ? "true" : "false"; }
 
 } // namespace
 
-void Runtime::written(
-    const Screen& screen, const Widget& widget, std::string_view prop, std::string value, Trace::Form form)
+void Runtime::written(const Screen& screen, const Widget& widget, std::string_view prop, std::string value)
 {
     if (!tracing())
         return;
+    // Numbers and flags are written as they stand, texts quoted: as the
+    // widget's class says of the property.
+    const PropertyRule* rule = widget_class(widget.kind).property(prop);
+    const Trace::Form form = rule ? rule->form : Trace::Form::String;
     trace("set", { { "screen", std::string(screen.name()) }, { "widget", widget.name },
                      { "prop", std::string(prop) }, { "value", std::move(value), form } });
 }
@@ -86,7 +89,7 @@ void WidgetRef::set_visible(bool visible)
     if (!w)
         return;
     assign_drawn(w->props.visible, visible);
-    m_runtime.written(screen(), *w, "Visible", bool_text(visible), Trace::Form::Literal);
+    m_runtime.written(screen(), *w, "Visible", bool_text(visible));
 }
 
 bool WidgetRef::enabled()
@@ -113,7 +116,7 @@ void WidgetRef::set_enabled(bool enabled)
     } else {
         assign_drawn(w->props.enabled, enabled);
     }
-    m_runtime.written(screen(), *w, "Enabled", bool_text(enabled), Trace::Form::Literal);
+    m_runtime.written(screen(), *w, "Enabled", bool_text(enabled));
 }
 
 int WidgetRef::interval()
@@ -134,7 +137,7 @@ void WidgetRef::set_interval(long long interval)
         m_runtime.start_counting(*w);
     else
         w->next_tick.reset();
-    m_runtime.written(screen(), *w, "Interval", std::to_string(w->props.interval), Trace::Form::Literal);
+    m_runtime.written(screen(), *w, "Interval", std::to_string(w->props.interval));
 }
 
 Twips WidgetRef::left()
@@ -155,7 +158,7 @@ void WidgetRef::move(Twips left)
     if (!w)
         return;
     assign_drawn(w->props.left, left);
-    m_runtime.written(screen(), *w, "Left", twips_text(left), Trace::Form::Literal);
+    m_runtime.written(screen(), *w, "Left", twips_text(left));
 }
 
 void WidgetRef::move(Twips left, Twips top)
@@ -165,8 +168,8 @@ void WidgetRef::move(Twips left, Twips top)
         return;
     assign_drawn(w->props.left, left);
     assign_drawn(w->props.top, top);
-    m_runtime.written(screen(), *w, "Left", twips_text(left), Trace::Form::Literal);
-    m_runtime.written(screen(), *w, "Top", twips_text(top), Trace::Form::Literal);
+    m_runtime.written(screen(), *w, "Left", twips_text(left));
+    m_runtime.written(screen(), *w, "Top", twips_text(top));
 }
 
 void WidgetRef::set_border_style(int style)
@@ -175,7 +178,7 @@ void WidgetRef::set_border_style(int style)
     if (!w)
         return;
     assign_drawn(w->props.border_style, style);
-    m_runtime.written(screen(), *w, "BorderStyle", std::to_string(style), Trace::Form::Literal);
+    m_runtime.written(screen(), *w, "BorderStyle", std::to_string(style));
 }
 
 std::string_view WidgetRef::text()
@@ -201,7 +204,7 @@ void WidgetRef::set_notify(bool notify)
 {
     if (Widget* w = resolve("Notify", Access::Write)) {
         w->player.notify = notify;
-        m_runtime.written(screen(), *w, "Notify", bool_text(notify), Trace::Form::Literal);
+        m_runtime.written(screen(), *w, "Notify", bool_text(notify));
     }
 }
 
@@ -209,7 +212,7 @@ void WidgetRef::set_wait(bool wait)
 {
     if (Widget* w = resolve("Wait", Access::Write)) {
         w->player.wait = wait;
-        m_runtime.written(screen(), *w, "Wait", bool_text(wait), Trace::Form::Literal);
+        m_runtime.written(screen(), *w, "Wait", bool_text(wait));
     }
 }
 
@@ -217,7 +220,7 @@ void WidgetRef::set_shareable(bool shareable)
 {
     if (Widget* w = resolve("Shareable", Access::Write)) {
         w->player.shareable = shareable;
-        m_runtime.written(screen(), *w, "Shareable", bool_text(shareable), Trace::Form::Literal);
+        m_runtime.written(screen(), *w, "Shareable", bool_text(shareable));
     }
 }
 
