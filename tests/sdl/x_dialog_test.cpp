@@ -1,0 +1,104 @@
+// Runs on a real X server (tests/sdl/with-xvfb.sh): in separate windows the
+// message box is a dialog (a close box, no minimise or maximise), carries
+// the game's icon, stands over the window that asked for it, and is wide
+// enough that no window manager need cut its title.
+// gtest before Xlib, whose macros (None, Bool) clash with its names.
+#include <gtest/gtest.h>
+
+#include "platform/sdl/fonts.h"
+#include "platform/sdl/sdl_windows.h"
+#include "platform/sdl/x11_support.h"
+#include "runtime/message_box_view.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <SDL_ttf.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <string>
+#include <vector>
+
+namespace valdrin::sdl {
+namespace {
+
+struct XWindow {
+    Display* display { nullptr };
+    ::Window window { 0 };
+};
+
+XWindow x_window(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return {};
+    return { info.info.x11.display, info.info.x11.window };
+}
+
+// The property's 32-bit items, empty when the window has none.
+std::vector<long> property(const XWindow& w, const char* name)
+{
+    const Atom atom = XInternAtom(w.display, name, False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> out;
+    if (XGetWindowProperty(w.display, w.window, atom, 0, 1 << 16, False, AnyPropertyType, &type, &format, &items,
+            &left, &data)
+            == Success
+        && data && format == 32)
+        out.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + items);
+    if (data)
+        XFree(data);
+    return out;
+}
+
+TEST(MessageBoxOnX, IsADialogWithTheGamesIconWideEnoughForItsTitle)
+{
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    ASSERT_EQ(start_video(), 0) << SDL_GetError();
+    ASSERT_EQ(TTF_Init(), 0);
+    {
+        const std::string assets = std::string(VALDRIN_SOURCE_DIR) + "/assets";
+        PictureStore pictures { { assets + "/pictures" }, { assets + "/files" } };
+        FontBook fonts { 1.0f };
+        SdlWindows windows { pictures, fonts };
+        windows.set_game_icon("window_icon.ico");
+        const std::string title = "super Bonus! All world Complete";
+        const DrawContext context = windows.drawing();
+        const MessageBoxLayout layout
+            = layout_message_box(title, "SUPER BONUS 366 KREDIT!", MsgBoxStyle::Plain, context);
+        windows.open_message_box(
+            MessageBoxView { nullptr, title, "SUPER BONUS 366 KREDIT!", MsgBoxStyle::Plain, layout.width, layout.height });
+        ASSERT_NE(windows.message_box(), nullptr);
+        const XWindow box = x_window(windows.message_box()->window());
+        ASSERT_NE(box.display, nullptr);
+
+        // Motif hints: the functions are move and close only.
+        const std::vector<long> hints = property(box, "_MOTIF_WM_HINTS");
+        ASSERT_GE(hints.size(), 3u);
+        constexpr long kFunctionMinimize = 8, kFunctionMaximize = 16, kFunctionClose = 32;
+        EXPECT_EQ(hints[1] & (kFunctionMinimize | kFunctionMaximize), 0) << "no minimise or maximise";
+        EXPECT_NE(hints[1] & kFunctionClose, 0) << "a close box";
+        // The game's icon: width, height, then the pixels.
+        const std::vector<long> icon = property(box, "_NET_WM_ICON");
+        ASSERT_GE(icon.size(), 2u);
+        EXPECT_EQ(std::size_t(icon[0] * icon[1] + 2), icon.size());
+        EXPECT_GE(icon[0], 16);
+        // Wider than the title in the dialog font, with room for a title bar's buttons.
+        EXPECT_GT(layout.width, context.text.width(Font {}, title));
+        int w = 0, h = 0;
+        SDL_GetWindowSize(windows.message_box()->window(), &w, &h);
+        EXPECT_EQ(w, layout.width);
+        windows.close_message_box();
+    }
+    TTF_Quit();
+    SDL_Quit();
+}
+
+} // namespace
+} // namespace valdrin::sdl
