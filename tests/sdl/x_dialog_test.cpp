@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/sdl/fonts.h"
+#include "platform/sdl/sdl_surface.h"
+#include "runtime/runtime.h"
+#include "screens/screens.h"
 #include "platform/sdl/sdl_windows.h"
 #include "platform/sdl/x11_support.h"
 #include "runtime/message_box_view.h"
@@ -95,6 +98,73 @@ TEST(MessageBoxOnX, IsADialogWithTheGamesIconWideEnoughForItsTitle)
         SDL_GetWindowSize(windows.message_box()->window(), &w, &h);
         EXPECT_EQ(w, layout.width);
         windows.close_message_box();
+    }
+    TTF_Quit();
+    SDL_Quit();
+}
+
+struct NoSound final : AudioDevice {
+    SoundId open(const std::string&, std::string_view) override { return 0; }
+    void play(SoundId) override { }
+    void close(SoundId) override { }
+};
+
+struct FixedClock final : Clock {
+    Millis now() const override { return 0; }
+};
+
+TEST(OneWindowOnX, FullScreenOnAndOffKeepsEveryWindowInItsPlace)
+{
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    ASSERT_EQ(start_video(), 0) << SDL_GetError();
+    ASSERT_EQ(TTF_Init(), 0);
+    {
+        const std::string assets = std::string(VALDRIN_SOURCE_DIR) + "/assets";
+        PictureStore pictures { { assets + "/pictures" }, { assets + "/files" } };
+        FontBook fonts { 1.0f };
+        SdlSurface surface { pictures, fonts, 800, 600 };
+        FixedClock clock;
+        NoSound audio;
+        Runtime runtime { screens::game_catalog(), Platform { clock, surface, audio } };
+        surface.attach(runtime);
+        runtime.start("Menu");
+        runtime.perform([&] { runtime.show("Pass"); });
+        surface.present_changes();
+        const auto places = [&] {
+            std::vector<std::pair<std::string, PixelRect>> out;
+            for (const SurfaceWindow* w : surface.compositor().stacking_order())
+                out.emplace_back(w->name, w->outer);
+            return out;
+        };
+        const auto before = places();
+        ASSERT_EQ(before.size(), 2u);
+        SDL_DisplayMode display {};
+        ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &display), 0);
+        for (const bool full : { true, false }) {
+            surface.toggle_full_screen();
+            // The window manager's answer comes as events.
+            for (int i = 0; i < 20; ++i) {
+                SDL_PumpEvents();
+                SDL_Delay(10);
+            }
+            surface.present_changes();
+            EXPECT_EQ(surface.full_screen(), full);
+            int w = 0, h = 0;
+            SDL_GetWindowSize(surface.sdl_window(), &w, &h);
+            if (full) {
+                EXPECT_EQ(w, display.w);
+                EXPECT_EQ(h, display.h);
+            } else {
+                EXPECT_EQ(w, 800);
+                EXPECT_EQ(h, 600);
+            }
+            int logical_w = 0, logical_h = 0;
+            SDL_RenderGetLogicalSize(SDL_GetRenderer(surface.sdl_window()), &logical_w, &logical_h);
+            EXPECT_EQ(logical_w, 800) << "the surface keeps its size, scaled to fit";
+            EXPECT_EQ(logical_h, 600);
+            EXPECT_EQ(places(), before) << (full ? "full screen" : "back in a window");
+        }
     }
     TTF_Quit();
     SDL_Quit();

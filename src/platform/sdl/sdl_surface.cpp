@@ -163,6 +163,9 @@ void SdlSurface::toggle_full_screen()
 {
     m_full_screen = !m_full_screen;
     SDL_SetWindowFullscreen(m_window.get(), m_full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Back in a window, the surface's own size: not every desktop restores it.
+    if (!m_full_screen)
+        SDL_SetWindowSize(m_window.get(), m_width, m_height);
     // A whole-number scale when one fits the display, else the largest that fits.
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m_renderer.get(), &w, &h);
