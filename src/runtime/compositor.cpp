@@ -184,18 +184,19 @@ void Compositor::pointer_down(int x, int y, KeyMods mods, int clicks)
     const std::string name = h.window->name;
     if (name != kMessageBoxWindow)
         raise(name);
+    // Raising reorders the windows: the hit's pointer may now be another's.
+    const SurfaceWindow& w = *find(name);
     m_held_window = name;
     switch (h.part) {
     case WindowPart::TitleBar:
         m_holding = Holding::Title;
-        m_drag_dx = x - h.window->outer.x;
-        m_drag_dy = y - h.window->outer.y;
+        m_drag_dx = x - w.outer.x;
+        m_drag_dy = y - w.outer.y;
         break;
     case WindowPart::CloseBox: m_holding = Holding::Close; break;
     case WindowPart::Frame: m_holding = Holding::Nothing; break;
     case WindowPart::Client: {
         m_holding = Holding::Client;
-        const SurfaceWindow& w = *h.window;
         m_runtime.pointer_down(name, to_twips(x - w.client.x), to_twips(y - w.client.y), mods, clicks);
         break;
     }

@@ -61,6 +61,30 @@ TEST_F(OneSurface, APressReachesTheTopmostWindowUnderIt)
     EXPECT_EQ(surface.stacking_order().back()->name, "Pass");
 }
 
+// Raised by the press, the window must still take it at its own place,
+// whatever window stood above it in the list.
+TEST_F(OneSurface, APressOnALowerWindowReachesItsOwnWidget)
+{
+    struct Case {
+        const char* above;
+        bool shown;
+    };
+    for (const Case c : { Case { "Menu", true }, Case { "Animal", false } }) {
+        SCOPED_TRACE(c.above);
+        open("Pass");
+        // The password creates the worlds hidden, after its own window.
+        game.as_handler([&] { c.shown ? game.rt.show(c.above) : game.rt.widget(c.above, "Command4").set_visible(true); });
+        surface.window_created(*game.rt.find(c.above));
+        if (c.shown)
+            surface.window_shown(*game.rt.find(c.above));
+        const auto [x, y] = centre("Pass", "Command1");  // "Exit", clear of the menu
+        ASSERT_EQ(surface.hit(x, y).window->name, "Pass");
+        click(x, y);
+        EXPECT_EQ(game.rt.state("Pass"), ScreenState::Absent) << "the password screen's Exit was clicked";
+        surface.window_destroyed(*game.rt.find(c.above));
+    }
+}
+
 TEST_F(OneSurface, ATitleBarDragMovesItsWindowOnly)
 {
     open("Menu");
