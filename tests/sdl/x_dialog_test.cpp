@@ -19,6 +19,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,17 +60,36 @@ std::vector<long> property(const XWindow& w, const char* name)
     return out;
 }
 
-TEST(MessageBoxOnX, IsADialogWithTheGamesIconWideEnoughForItsTitle)
-{
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    ASSERT_EQ(start_video(), 0) << SDL_GetError();
-    ASSERT_EQ(TTF_Init(), 0);
+// SDL on the X server, with the game's pictures and fonts.
+class OnX : public testing::Test {
+protected:
+    void SetUp() override
     {
-        const std::string assets = std::string(VALDRIN_SOURCE_DIR) + "/assets";
-        PictureStore pictures { { assets + "/pictures" }, { assets + "/files" } };
-        FontBook fonts { 1.0f };
-        SdlWindows windows { pictures, fonts };
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        ASSERT_EQ(start_video(), 0) << SDL_GetError();
+        ASSERT_EQ(TTF_Init(), 0);
+        pictures = std::make_unique<PictureStore>(
+            std::vector<std::string> { assets + "/pictures" }, std::vector<std::string> { assets + "/files" });
+        fonts = std::make_unique<FontBook>(1.0f);
+    }
+    void TearDown() override
+    {
+        fonts.reset();
+        pictures.reset();
+        TTF_Quit();
+        SDL_Quit();
+    }
+
+    const std::string assets = std::string(VALDRIN_SOURCE_DIR) + "/assets";
+    std::unique_ptr<PictureStore> pictures;
+    std::unique_ptr<FontBook> fonts;
+};
+
+TEST_F(OnX, TheMessageBoxIsADialogWithTheGamesIconWideEnoughForItsTitle)
+{
+    {
+        SdlWindows windows { *pictures, *fonts };
         windows.set_game_icon("window_icon.ico");
         const std::string title = "super Bonus! All world Complete";
         const DrawContext context = windows.drawing();
@@ -99,8 +119,6 @@ TEST(MessageBoxOnX, IsADialogWithTheGamesIconWideEnoughForItsTitle)
         EXPECT_EQ(w, layout.width);
         windows.close_message_box();
     }
-    TTF_Quit();
-    SDL_Quit();
 }
 
 struct NoSound final : AudioDevice {
@@ -113,17 +131,10 @@ struct FixedClock final : Clock {
     Millis now() const override { return 0; }
 };
 
-TEST(OneWindowOnX, FullScreenOnAndOffKeepsEveryWindowInItsPlace)
+TEST_F(OnX, FullScreenOnAndOffKeepsEveryWindowInTheOneWindowInItsPlace)
 {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    ASSERT_EQ(start_video(), 0) << SDL_GetError();
-    ASSERT_EQ(TTF_Init(), 0);
     {
-        const std::string assets = std::string(VALDRIN_SOURCE_DIR) + "/assets";
-        PictureStore pictures { { assets + "/pictures" }, { assets + "/files" } };
-        FontBook fonts { 1.0f };
-        SdlSurface surface { pictures, fonts, 800, 600 };
+        SdlSurface surface { *pictures, *fonts, 800, 600 };
         FixedClock clock;
         NoSound audio;
         Runtime runtime { screens::game_catalog(), Platform { clock, surface, audio } };
@@ -166,8 +177,6 @@ TEST(OneWindowOnX, FullScreenOnAndOffKeepsEveryWindowInItsPlace)
             EXPECT_EQ(places(), before) << (full ? "full screen" : "back in a window");
         }
     }
-    TTF_Quit();
-    SDL_Quit();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 #ifndef VALDRIN_ASSET_DIR
@@ -188,8 +189,18 @@ int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const
     // Wayland lets no program place its windows: there the game keeps to one.
     const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const WindowMode mode = options.window_mode.value_or(driver == "wayland" ? WindowMode::One : WindowMode::Separate);
-    if (mode == WindowMode::One) {
+    // A window that cannot be made ends the game before it starts.
+    const auto play = [](const std::function<void()>& body) {
         try {
+            body();
+        } catch (const WindowFailure& e) {
+            std::cerr << "valdrin: " << e.what() << '\n';
+            return 1;
+        }
+        return 0;
+    };
+    if (mode == WindowMode::One)
+        return play([&] {
             // The surface holds the largest screen.
             int width = 0;
             int height = 0;
@@ -205,29 +216,20 @@ int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const
             SdlEventLoop loop(runtime, surface, clock);
             runtime.start(options.first_screen);
             loop.run();
-        } catch (const WindowFailure& e) {
-            std::cerr << "valdrin: " << e.what() << '\n';
-            return 1;
-        }
-        return 0;
-    }
-    SdlWindows windows(pictures, fonts);
-    windows.set_game_icon(options.icon);
-    if (area)
-        windows.set_display_area(*area);
-    windows.on_first_frame = hooks.first_frame;
-    try {
+        });
+    return play([&] {
+        SdlWindows windows(pictures, fonts);
+        windows.set_game_icon(options.icon);
+        if (area)
+            windows.set_display_area(*area);
+        windows.on_first_frame = hooks.first_frame;
         Runtime runtime(catalog, Platform { clock, windows, *audio }, &trace);
         SdlEventLoop loop(runtime, windows, clock);
         if (hooks.started)
             hooks.started(GameParts { runtime, windows, clock });
         runtime.start(options.first_screen);
         loop.run();
-    } catch (const WindowFailure& e) {
-        std::cerr << "valdrin: " << e.what() << '\n';
-        return 1;
-    }
-    return 0;
+    });
 }
 
 } // namespace valdrin::sdl

@@ -132,19 +132,6 @@ bool SdlSurface::pointer_file_usable(const std::string& file)
     return m_pictures.pointer_file(file) != nullptr;
 }
 
-std::string SdlSurface::clipboard_text()
-{
-    char* text = SDL_GetClipboardText();
-    std::string out = text ? text : "";
-    SDL_free(text);
-    return out;
-}
-
-void SdlSurface::set_clipboard_text(std::string_view text)
-{
-    SDL_SetClipboardText(std::string(text).c_str());
-}
-
 void SdlSurface::window_event(const SDL_WindowEvent& event)
 {
     switch (event.event) {

@@ -4,6 +4,7 @@
 // display, its aspect kept, by a whole number when one fits.
 #pragma once
 
+#include "clipboard.h"
 #include "fonts.h"
 #include "message_box.h"
 #include "painter.h"
@@ -39,8 +40,8 @@ public:
     void close_message_box() override;
     DrawContext drawing() override { return m_canvas->context(); }
     bool pointer_file_usable(const std::string& file) override;
-    std::string clipboard_text() override;
-    void set_clipboard_text(std::string_view text) override;
+    std::string clipboard_text() override { return desktop_clipboard_text(); }
+    void set_clipboard_text(std::string_view text) override { set_desktop_clipboard_text(text); }
 
     // --- For the event loop ---------------------------------------------------
     Uint32 id() const { return m_id; }

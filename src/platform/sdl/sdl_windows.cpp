@@ -236,19 +236,6 @@ bool SdlWindows::pointer_file_usable(const std::string& file)
     return m_pictures.pointer_file(file) != nullptr;
 }
 
-std::string SdlWindows::clipboard_text()
-{
-    char* text = SDL_GetClipboardText();
-    std::string out = text ? text : "";
-    SDL_free(text);
-    return out;
-}
-
-void SdlWindows::set_clipboard_text(std::string_view text)
-{
-    SDL_SetClipboardText(std::string(text).c_str());
-}
-
 void SdlWindows::window_event(const SDL_WindowEvent& event)
 {
     GameWindow* w = find(event.windowID);

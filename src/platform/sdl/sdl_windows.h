@@ -3,6 +3,7 @@
 #pragma once
 
 #include "display_fit.h"
+#include "clipboard.h"
 #include "fonts.h"
 #include "message_box.h"
 #include "painter.h"
@@ -45,8 +46,8 @@ public:
     void close_message_box() override { m_box.reset(); }
     DrawContext drawing() override { return m_measure.context(); }
     bool pointer_file_usable(const std::string& file) override;
-    std::string clipboard_text() override;
-    void set_clipboard_text(std::string_view text) override;
+    std::string clipboard_text() override { return desktop_clipboard_text(); }
+    void set_clipboard_text(std::string_view text) override { set_desktop_clipboard_text(text); }
 
     // --- For the event loop ---------------------------------------------------
     // The screen whose window has this SDL id, or null.
