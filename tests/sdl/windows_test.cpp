@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace valdrin::sdl {
 namespace {
@@ -45,13 +46,14 @@ struct NoSound final : AudioDevice {
 
 // The game's SDL side on the steady clock, for a catalogue of test screens.
 struct SdlGame {
-    explicit SdlGame(const ScreenCatalog& catalog)
-        : runtime { catalog, Platform { clock, windows, audio } }
+    explicit SdlGame(const ScreenCatalog& catalog, float scale = 1.0f)
+        : fonts { scale }
+        , runtime { catalog, Platform { clock, windows, audio } }
     {
     }
     const std::string assets = std::string(VALDRIN_SOURCE_DIR) + "/assets";
     PictureStore pictures { { assets + "/pictures" }, { assets + "/files" } };
-    FontBook fonts { 1.0f };
+    FontBook fonts;
     SdlWindows windows { pictures, fonts };
     SteadyClock clock;
     NoSound audio;
@@ -206,6 +208,58 @@ TEST_F(Windows, RedrawsOnlyWhatChanged)
     EXPECT_EQ(windows.frames(), frames + 1);
     windows.repaint(s);
     EXPECT_EQ(windows.frames(), frames + 2) << "exposed windows are drawn again";
+}
+
+// A change repaints only part of the window: what it leaves on screen must
+// be what drawing the whole window again gives, pictures cut by the
+// repainted part and slanted lines included.
+TEST(WindowDamage, RepaintingWhatChangedLooksLikeRepaintingAll)
+{
+    struct Change {
+        const char* what;
+        const char* widget;
+        std::function<void(WidgetRef)> make;  // none: the focus moves to the widget
+    };
+    const std::vector<Change> changes {
+        { "a caption", "Label1", [](WidgetRef w) { w.set_caption("Short"); } },
+        { "a label behind pictures moved", "Label5", [](WidgetRef w) { w.move(600, 1500); } },
+        { "a picture shown", "Image8", [](WidgetRef w) { w.set_visible(true); } },
+        { "a stretched picture moved", "Image1", [](WidgetRef w) { w.move(300, 1300); } },
+        { "a picture moved onto a slanted line", "Image7", [](WidgetRef w) { w.move(6000, 2200); } },
+        { "a button enabled", "Command3", [](WidgetRef w) { w.set_enabled(true); } },
+        { "the focus moved", "Command2", {} },
+        { "a button hidden", "Command6", [](WidgetRef w) { w.set_visible(false); } },
+    };
+    for (const float scale : { 1.0f, 2.0f, 1.5f }) {
+        SdlGame game(sdl_test::test_catalog(), scale);
+        game.runtime.perform([&] { game.runtime.show("start1"); });
+        const Screen& s = *game.runtime.find("start1");
+        SDL_Renderer* renderer = SDL_GetRenderer(game.windows.sdl_window(s));
+        ASSERT_NE(renderer, nullptr);
+        for (const Change& change : changes) {
+            const int frames = game.windows.frames();
+            Runtime& rt = game.runtime;
+            if (change.make)
+                rt.perform([&] { change.make(rt.widget("start1", change.widget)); });
+            else
+                rt.set_focus("start1", change.widget);
+            EXPECT_EQ(game.windows.frames(), frames + 1) << change.what;
+            // What is on screen now, read without drawing.
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(renderer, &w, &h);
+            SurfacePtr shown(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+            ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown->pixels, shown->pitch), 0);
+            SurfacePtr whole = game.windows.capture(s);
+            ASSERT_TRUE(shown && whole);
+            int differ = 0;
+            for (int y = 0; y < h; ++y)
+                differ += std::memcmp(static_cast<Uint8*>(shown->pixels) + y * shown->pitch,
+                              static_cast<Uint8*>(whole->pixels) + y * whole->pitch, std::size_t(w) * 4)
+                    != 0;
+            EXPECT_EQ(differ, 0) << change.what << " at scale " << scale << ": rows that differ";
+            game.windows.repaint(s);
+        }
+    }
 }
 
 TEST_F(Windows, KeyboardMovesFocusClicksAndEditsTheTextBox)
