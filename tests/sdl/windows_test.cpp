@@ -2,6 +2,7 @@
 // pushed as SDL events.
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/fonts.h"
+#include "platform/sdl/sdl_surface.h"
 #include "platform/sdl/sdl_windows.h"
 #include "runtime/text_box.h"
 #include "test_screens.h"
@@ -259,6 +260,58 @@ TEST(WindowDamage, RepaintingWhatChangedLooksLikeRepaintingAll)
             EXPECT_EQ(differ, 0) << change.what << " at scale " << scale << ": rows that differ";
             game.windows.repaint(s);
         }
+    }
+}
+
+// The same in the one window: a change under another window, or under the
+// title bar of one, leaves what drawing the whole surface gives.
+TEST(SurfaceDamage, RepaintingWhatChangedLooksLikeRepaintingAll)
+{
+    const std::string assets = std::string(VALDRIN_SOURCE_DIR) + "/assets";
+    PictureStore pictures { { assets + "/pictures" }, { assets + "/files" } };
+    FontBook fonts { 1.0f };
+    SdlSurface surface(pictures, fonts, 640, 480);
+    SteadyClock clock;
+    NoSound audio;
+    Runtime runtime(sdl_test::test_catalog(), Platform { clock, surface, audio });
+    surface.attach(runtime);
+    runtime.perform([&] { runtime.show("start1"); });
+    // Over the middle of start1, its title bar over start1's widgets.
+    runtime.perform([&] { runtime.show("Pass"); });
+    surface.present_changes();
+    SDL_Renderer* renderer = SDL_GetRenderer(surface.sdl_window());
+    ASSERT_NE(renderer, nullptr);
+    struct Change {
+        const char* what;
+        const char* screen;
+        const char* widget;
+        std::function<void(WidgetRef)> make;
+    };
+    const std::vector<Change> changes {
+        { "a caption under the other window", "start1", "Label1", [](WidgetRef w) { w.set_caption("Short"); } },
+        { "a stretched picture moved", "start1", "Image1", [](WidgetRef w) { w.move(300, 1300); } },
+        { "a picture moved onto a slanted line", "start1", "Image7", [](WidgetRef w) { w.move(6000, 2200); } },
+        { "a label behind pictures moved", "start1", "Label5", [](WidgetRef w) { w.move(600, 1500); } },
+        { "a button hidden under a title bar", "start1", "Command3", [](WidgetRef w) { w.set_visible(false); } },
+        { "a button in front enabled", "Pass", "Command1", [](WidgetRef w) { w.set_enabled(false); } },
+    };
+    for (const Change& change : changes) {
+        const int frames = surface.frames();
+        runtime.perform([&] { change.make(runtime.widget(change.screen, change.widget)); });
+        surface.present_changes();
+        EXPECT_EQ(surface.frames(), frames + 1) << change.what;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        SurfacePtr shown(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown->pixels, shown->pitch), 0);
+        SurfacePtr whole = surface.capture();
+        ASSERT_TRUE(shown && whole);
+        int differ = 0;
+        for (int y = 0; y < h; ++y)
+            differ += std::memcmp(static_cast<Uint8*>(shown->pixels) + y * shown->pitch,
+                          static_cast<Uint8*>(whole->pixels) + y * whole->pitch, std::size_t(w) * 4)
+                != 0;
+        EXPECT_EQ(differ, 0) << change.what << ": rows that differ";
     }
 }
 

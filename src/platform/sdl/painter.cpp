@@ -17,32 +17,9 @@ SDL_Rect to_sdl(const PixelRect& r)
     return SDL_Rect { r.x, r.y, r.w, r.h };
 }
 
-bool empty(const PixelRect& r) { return r.w <= 0 || r.h <= 0; }
-
-// Never a negative size: SDL takes a clip of negative width for no clip.
-PixelRect intersect(const PixelRect& a, const PixelRect& b)
-{
-    const int x = std::max(a.x, b.x);
-    const int y = std::max(a.y, b.y);
-    const int right = std::min(a.x + a.w, b.x + b.w);
-    const int bottom = std::min(a.y + a.h, b.y + b.h);
-    return PixelRect { x, y, std::max(0, right - x), std::max(0, bottom - y) };
-}
-
 SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b)
 {
-    return to_sdl(intersect(PixelRect { a.x, a.y, a.w, a.h }, PixelRect { b.x, b.y, b.w, b.h }));
-}
-
-PixelRect unite(const PixelRect& a, const PixelRect& b)
-{
-    if (empty(a))
-        return b;
-    if (empty(b))
-        return a;
-    const int x = std::min(a.x, b.x);
-    const int y = std::min(a.y, b.y);
-    return PixelRect { x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y };
+    return to_sdl(intersection(PixelRect { a.x, a.y, a.w, a.h }, PixelRect { b.x, b.y, b.w, b.h }));
 }
 
 bool contains(const PixelRect& outer, const PixelRect& inner)
@@ -85,9 +62,9 @@ std::optional<PixelRect> extent(const Placed& p)
         {
             const PixelRect& r = c.rect;
             const int w = c.width;
-            PixelRect box = unite(PixelRect { r.x, r.y + r.h - w, r.w, w }, PixelRect { r.x + r.w - w, r.y, w, r.h });
-            box = unite(box, PixelRect { r.x, r.y, r.w - w, w });
-            return unite(box, PixelRect { r.x, r.y, w, r.h - w });
+            PixelRect box = united(PixelRect { r.x, r.y + r.h - w, r.w, w }, PixelRect { r.x + r.w - w, r.y, w, r.h });
+            box = united(box, PixelRect { r.x, r.y, r.w - w, w });
+            return united(box, PixelRect { r.x, r.y, w, r.h - w });
         }
         std::optional<PixelRect> operator()(const draw::Line& c) const
         {
@@ -104,7 +81,7 @@ std::optional<PixelRect> extent(const Placed& p)
     };
     std::optional<PixelRect> box = std::visit(Extent {}, *p.command);
     if (box && p.clip)
-        box = intersect(*box, *p.clip);
+        box = intersection(*box, *p.clip);
     return box;
 }
 
@@ -358,6 +335,26 @@ std::optional<PixelSize> Canvas::size(std::string_view asset, int want_w, int wa
 
 // --- What changed ------------------------------------------------------------
 
+PixelRect intersection(const PixelRect& a, const PixelRect& b)
+{
+    const int x = std::max(a.x, b.x);
+    const int y = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.w, b.x + b.w);
+    const int bottom = std::min(a.y + a.h, b.y + b.h);
+    return PixelRect { x, y, std::max(0, right - x), std::max(0, bottom - y) };
+}
+
+PixelRect united(const PixelRect& a, const PixelRect& b)
+{
+    if (is_empty(a))
+        return b;
+    if (is_empty(b))
+        return a;
+    const int x = std::min(a.x, b.x);
+    const int y = std::min(a.y, b.y);
+    return PixelRect { x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y };
+}
+
 std::optional<PixelRect> changed_area(const DisplayList& before, const DisplayList& after)
 {
     const std::vector<Placed> a = placed(before);
@@ -375,7 +372,7 @@ std::optional<PixelRect> changed_area(const DisplayList& before, const DisplayLi
             const std::optional<PixelRect> box = extent((*list)[i]);
             if (!box)
                 return std::nullopt;
-            area = unite(area, *box);
+            area = united(area, *box);
         }
     return area;
 }
@@ -388,7 +385,7 @@ std::vector<PixelRect> unclippable_parts(const DisplayList& list)
         const bool slanted = line && line->x1 != line->x2 && line->y1 != line->y2;
         if (!slanted && !std::holds_alternative<draw::Picture>(*p.command))
             continue;
-        if (const std::optional<PixelRect> box = extent(p); box && !empty(*box))
+        if (const std::optional<PixelRect> box = extent(p); box && !is_empty(*box))
             parts.push_back(*box);
     }
     return parts;
@@ -396,11 +393,11 @@ std::vector<PixelRect> unclippable_parts(const DisplayList& list)
 
 PixelRect grow_to_cover(PixelRect area, const std::vector<PixelRect>& parts)
 {
-    for (bool grown = true; grown && !empty(area);) {
+    for (bool grown = true; grown && !is_empty(area);) {
         grown = false;
         for (const PixelRect& part : parts)
-            if (!empty(intersect(area, part)) && !contains(area, part)) {
-                area = unite(area, part);
+            if (!is_empty(intersection(area, part)) && !contains(area, part)) {
+                area = united(area, part);
                 grown = true;
             }
     }

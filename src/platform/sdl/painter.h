@@ -93,6 +93,13 @@ private:
     std::map<const Picture*, TexturePtr> m_pictures_drawn;
 };
 
+// Rectangles of pixels; an empty one is nowhere.
+inline bool is_empty(const PixelRect& r) { return r.w <= 0 || r.h <= 0; }
+// Never of negative size: SDL would take that for no clip at all.
+PixelRect intersection(const PixelRect& a, const PixelRect& b);
+// The smallest rectangle holding both.
+PixelRect united(const PixelRect& a, const PixelRect& b);
+
 // What must be drawn again when `after` replaces `before` on the same
 // pixels: the box around every command that differs, in either list, as
 // clipped where it draws. Empty when nothing shows differently; none when
