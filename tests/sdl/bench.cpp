@@ -2,14 +2,17 @@
 // the same job done by a bare SDL2 program (bare_sdl_baseline, built beside
 // it); run it as
 //   tests/sdl/with-xvfb.sh BUILD/tests/sdl/sdl_bench [ROUNDS [FIGURE...]]
-// (FIGURE: start, cpu, timers, latency, replay; all unless named). It
-// prints, and never fails on a slow machine, the median over ROUNDS rounds
-// (5 unless told) of:
+// (FIGURE: start, start-one, cpu, cpu-one, cpu-full, timers, latency,
+// replay; all unless named). It prints, and never fails on a slow machine,
+// the median over ROUNDS rounds (5 unless told) of:
 // - the time from starting a process to its first frame on screen, and the
-//   peak memory of that process;
+//   peak memory of that process; start-one: the game in one window;
 // - the CPU used over 10 s with the hub open, from 1 s after its first
 //   frame, counted from outside the process (bare: a loop waiting on the
-//   hub's 26 ms and 111 ms deadlines);
+//   hub's 26 ms and 111 ms deadlines), and the frames each presented
+//   meanwhile; cpu-one: the game in one window; cpu-full: that window at
+//   full screen, beside a bare window at full screen showing 800 x 600
+//   scaled as the game's (run it under XVFB_SCREEN=1920x1080x24);
 // - how late timer ticks come (median, 99th percentile) at 11, 26, 65 ms
 //   (bare: a loop waiting on one deadline);
 // - input latency: from a left press on the main menu's "Info" button to
