@@ -3,10 +3,14 @@
 // stand beside. sdl_bench starts it; by hand:
 //   bare_sdl_baseline first-frame NS   one window, one software-rendered frame;
 //                                      prints ms since NS (steady clock)
-//   bare_sdl_baseline cpu              a window and a loop waiting on the hub's
+//   bare_sdl_baseline cpu [full]       a window and a loop waiting on the hub's
 //                                      26 ms and 111 ms deadlines; prints
-//                                      "ready" after its frame, and the
-//                                      deadlines met once SIGTERM ends it
+//                                      "ready" after its frame, and once
+//                                      SIGTERM ends it its window and when it
+//                                      presented frames (on exposure), as
+//                                      sdl_bench reads them. `full`: a window
+//                                      at full screen showing 800 x 600
+//                                      scaled as the game's one window
 //   bare_sdl_baseline lateness MS N    a window and one deadline every MS;
 //                                      prints median, 99th percentile and
 //                                      worst lateness in ms, and N
@@ -90,6 +94,17 @@ private:
 };
 
 bool g_quit = false;
+// When set, a window exposed or resized is drawn again, as the game draws it.
+SDL_Renderer* g_redraw = nullptr;
+std::vector<std::int64_t> g_presented;  // steady ns
+
+void present(SDL_Renderer* renderer)
+{
+    SDL_SetRenderDrawColor(renderer, 0xC0, 0xC0, 0xC0, 0xFF);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    g_presented.push_back(steady_ns());
+}
 
 // Waits for input until the deadline (µs on the steady clock), as the game's
 // loop does: whole milliseconds, rounded up, so never before it. A quit
@@ -101,8 +116,13 @@ void wait_until(std::int64_t deadline_us)
         if (left <= 0)
             return;
         SDL_Event ev;
-        if (SDL_WaitEventTimeout(&ev, int((left + 999) / 1000)) && ev.type == SDL_QUIT)
+        if (!SDL_WaitEventTimeout(&ev, int((left + 999) / 1000)))
+            continue;
+        if (ev.type == SDL_QUIT)
             g_quit = true;
+        else if (g_redraw && ev.type == SDL_WINDOWEVENT
+            && (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            present(g_redraw);
     }
 }
 
@@ -114,10 +134,27 @@ int first_frame(std::int64_t started_ns)
     return 0;
 }
 
-int cpu()
+enum class Look { HubWindow, FullScreen };
+
+int cpu(Look look)
 {
-    // The size of the hub's window.
-    BareWindow window(242, 373, false);
+    // The size of the hub's window, or of the game's one window.
+    BareWindow window(look == Look::HubWindow ? 242 : 800, look == Look::HubWindow ? 373 : 600, false);
+    if (look == Look::FullScreen) {
+        SDL_SetWindowFullscreen(window.window(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_RenderSetLogicalSize(window.renderer(), 800, 600);
+        // A whole-number scale when the surface fits the display, as the game's.
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(window.renderer(), &w, &h);
+        SDL_RenderSetIntegerScale(window.renderer(), w >= 800 && h >= 600 ? SDL_TRUE : SDL_FALSE);
+        present(window.renderer());
+    }
+    g_redraw = window.renderer();
+    SDL_DisplayMode display {};
+    SDL_GetDesktopDisplayMode(0, &display);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.window(), &w, &h);
+    const bool full = SDL_GetWindowFlags(window.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     std::printf("ready\n");
     std::fflush(stdout);
     const std::int64_t start_us = steady_ns() / 1000;
@@ -134,7 +171,11 @@ int cpu()
         else
             slow += 111'000;
     }
-    std::printf("%d\n", met);
+    std::printf("met %d\nwindow %d %d %s %d %d\npresented", met, w, h, full ? "full" : "windowed", display.w,
+        display.h);
+    for (const std::int64_t ns : g_presented)
+        std::printf(" %lld", static_cast<long long>(ns));
+    std::printf("\n");
     return 0;
 }
 
@@ -240,14 +281,16 @@ int main(int argc, char** argv)
     const std::string mode = argc >= 2 ? argv[1] : "";
     if (mode == "first-frame" && argc >= 3)
         return first_frame(std::atoll(argv[2]));
-    if (mode == "cpu")
-        return cpu();
+    if (mode == "cpu") {
+        const std::string look = argc >= 3 ? argv[2] : "";
+        return cpu(look == "full" ? Look::FullScreen : Look::HubWindow);
+    }
     if (mode == "lateness" && argc >= 4)
         return lateness(std::atoi(argv[2]), std::atoi(argv[3]));
     if (mode == "latency" && argc >= 8)
         return latency(std::atoi(argv[2]), std::atoi(argv[3]),
             SDL_Rect { std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]) });
     std::fprintf(stderr,
-        "usage: bare_sdl_baseline first-frame NS | cpu | lateness MS COUNT | latency W H X Y BW BH\n");
+        "usage: bare_sdl_baseline first-frame NS | cpu [full] | lateness MS COUNT | latency W H X Y BW BH\n");
     return 2;
 }

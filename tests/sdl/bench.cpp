@@ -2,14 +2,17 @@
 // the same job done by a bare SDL2 program (bare_sdl_baseline, built beside
 // it); run it as
 //   tests/sdl/with-xvfb.sh BUILD/tests/sdl/sdl_bench [ROUNDS [FIGURE...]]
-// (FIGURE: start, cpu, timers, latency, replay; all unless named). It
-// prints, and never fails on a slow machine, the median over ROUNDS rounds
-// (5 unless told) of:
+// (FIGURE: start, start-one, cpu, cpu-one, cpu-full, timers, latency,
+// replay; all unless named). It prints, and never fails on a slow machine,
+// the median over ROUNDS rounds (5 unless told) of:
 // - the time from starting a process to its first frame on screen, and the
-//   peak memory of that process;
+//   peak memory of that process; start-one: the game in one window;
 // - the CPU used over 10 s with the hub open, from 1 s after its first
 //   frame, counted from outside the process (bare: a loop waiting on the
-//   hub's 26 ms and 111 ms deadlines);
+//   hub's 26 ms and 111 ms deadlines), and the frames each presented
+//   meanwhile; cpu-one: the game in one window; cpu-full: that window at
+//   full screen, beside a bare window at full screen showing 800 x 600
+//   scaled as the game's (run it under XVFB_SCREEN=1920x1080x24);
 // - how late timer ticks come (median, 99th percentile) at 11, 26, 65 ms
 //   (bare: a loop waiting on one deadline);
 // - input latency: from a left press on the main menu's "Info" button to
@@ -235,12 +238,48 @@ int replay()
 
 // --- Children ---------------------------------------------------------------
 
+// The times of frames presented, on the steady clock, for the parent to
+// count those within its own span.
+std::vector<std::int64_t> g_presented;
+
+// The first window's size, whether it is at full screen, and the display's size.
+std::string g_window_seen;
+
+std::string window_seen()
+{
+    SDL_DisplayMode display {};
+    SDL_GetDesktopDisplayMode(0, &display);
+    for (Uint32 id = 1; id < 64; ++id)
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            return "window " + std::to_string(w) + " " + std::to_string(h) + " " + (full ? "full" : "windowed") + " "
+                + std::to_string(display.w) + " " + std::to_string(display.h);
+        }
+    return "window 0 0 none 0 0";
+}
+
+void print_presented()
+{
+    std::printf("%s\n", g_window_seen.c_str());
+    std::printf("presented");
+    for (const std::int64_t ns : g_presented)
+        std::printf(" %lld", static_cast<long long>(ns));
+    std::printf("\n");
+}
+
 int child(int argc, char** argv)
 {
     const std::string mode = argv[2];
     sdl::GameOptions options;
     options.mute = true;
     sdl::GameHooks hooks;
+    // The last argument may ask for the whole game in one window, or that at full screen.
+    const std::string last = argv[argc - 1];
+    if (last == "one" || last == "full")
+        options.window_mode = sdl::WindowMode::One;
+    options.full_screen = last == "full";
     if (mode == "first-frame" && argc >= 4) {
         const std::int64_t started = std::atoll(argv[3]);
         hooks.first_frame = [started] {
@@ -254,11 +293,15 @@ int child(int argc, char** argv)
         // The game's own hub, silent; only its 26 ms and 111 ms timers run
         // until SIGTERM ends the game. The parent counts the CPU it uses.
         hooks.first_frame = [] {
+            g_window_seen = window_seen();
             std::printf("ready\n");
             std::fflush(stdout);
         };
+        hooks.presented = [] { g_presented.push_back(monotonic_ns()); };
         options.first_screen = "vyber";
-        return sdl::run_sdl_game(screens::game_catalog(), options, hooks);
+        const int rc = sdl::run_sdl_game(screens::game_catalog(), options, hooks);
+        print_presented();
+        return rc;
     }
     if (mode == "lateness" && argc >= 5) {
         g_late.interval = std::atoi(argv[3]);
@@ -376,13 +419,22 @@ double process_cpu_seconds(pid_t pid)
     return total;
 }
 
+struct IdleCpu {
+    std::optional<double> percent;  // of a core
+    std::optional<int> frames;      // presented while counted
+    std::string window;             // "W H full|windowed DISPLAY_W DISPLAY_H"
+};
+
 // Starts a child that prints "ready" once its window is up, lets it settle,
 // counts the CPU it uses over kCpuSeconds from the outside, so that nothing
-// in it changes for the count, and ends it with SIGTERM. Percent of a core.
-std::optional<double> idle_cpu_percent(const std::string& program, const std::vector<std::string>& args)
+// in it changes for the count, and ends it with SIGTERM. The child says
+// when it presented frames as it ends ("presented NS..."): those within the
+// count are counted too.
+IdleCpu idle_cpu(const std::string& program, const std::vector<std::string>& args)
 {
     std::optional<double> percent;
-    run_program(program, args, [&](pid_t pid, int out) {
+    std::int64_t span_from = 0, span_to = 0;
+    const ChildResult r = run_program(program, args, [&](pid_t pid, int out) {
         std::string line;
         char c = 0;
         while (read(out, &c, 1) == 1 && c != '\n')
@@ -390,15 +442,25 @@ std::optional<double> idle_cpu_percent(const std::string& program, const std::ve
         if (line == "ready") {
             std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));
             const double cpu_before = process_cpu_seconds(pid);
-            const std::int64_t ns_before = monotonic_ns();
+            span_from = monotonic_ns();
             std::this_thread::sleep_for(std::chrono::duration<double>(kCpuSeconds));
             const double cpu = process_cpu_seconds(pid) - cpu_before;
-            const double seconds = double(monotonic_ns() - ns_before) / 1e9;
-            percent = 100.0 * cpu / seconds;
+            span_to = monotonic_ns();
+            percent = 100.0 * cpu / (double(span_to - span_from) / 1e9);
         }
         kill(pid, SIGTERM);
     });
-    return percent;
+    IdleCpu idle { percent, std::nullopt, {} };
+    std::istringstream rest(r.out);
+    for (std::string word; rest >> word;)
+        if (word == "window") {
+            std::getline(rest, idle.window);
+        } else if (word == "presented") {
+            idle.frames = 0;
+            for (long long ns = 0; rest >> ns;)
+                *idle.frames += ns >= span_from && ns <= span_to;
+        }
+    return idle;
 }
 
 // Where a latency child's window is on the screen and the button in it,
@@ -496,7 +558,8 @@ int main(int argc, char** argv)
     if (argc >= 3 && std::strcmp(argv[1], "--child") == 0)
         return child(argc, argv);
     const int rounds = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 5;
-    // Figures named after ROUNDS are the only ones taken: start, cpu, timers, latency, replay.
+    // Figures named after ROUNDS are the only ones taken: start, start-one, cpu, cpu-one, cpu-full, timers,
+    // latency, replay.
     std::vector<std::string> only(argv + std::min(argc, 2), argv + argc);
     const auto wanted = [&](const char* figure) { return only.empty() || std::ranges::find(only, figure) != only.end(); };
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -511,6 +574,10 @@ int main(int argc, char** argv)
         std::printf("no %s: build the target bare_sdl_baseline\n", g_bare.c_str());
 
     Pair start, memory, cpu, replay_speed;
+    // The same in one window, and in one window at full screen.
+    Pair start_one, memory_one, cpu_one, cpu_full;
+    Pair frames_idle, frames_idle_one, frames_idle_full;
+    std::pair<std::string, std::string> full_window;  // as the game and the bare program saw it
     Pair press_median, press_p99, press_mean, press_stamps, presses_timed, presses_missed;
     PressGeometry press_geometry;
     std::vector<Pair> late_median(std::size(kTimerRuns)), late_p99(std::size(kTimerRuns));
@@ -528,25 +595,53 @@ int main(int argc, char** argv)
                 game_side();
             }
         };
-        for (int i = 0; wanted("start") && i < kStartsPerRound; ++i) {
-            const auto take = [](std::vector<double>& starts, std::vector<double>& rss, const ChildResult& r) {
-                if (!r.out.empty()) {
-                    starts.push_back(std::atof(r.out.c_str()));
-                    rss.push_back(double(r.max_rss_kb) / 1024.0);
-                }
-            };
-            both([&] { take(start.game, memory.game, run_game({ "first-frame", std::to_string(monotonic_ns()) })); },
-                [&] { take(start.bare, memory.bare, run_bare({ "first-frame", std::to_string(monotonic_ns()) })); });
-        }
-        const auto take_cpu = [](std::vector<double>& into, std::optional<double> percent) {
-            if (percent)
-                into.push_back(*percent);
+        const auto take_start = [](std::vector<double>& starts, std::vector<double>& rss, const ChildResult& r) {
+            if (!r.out.empty()) {
+                starts.push_back(std::atof(r.out.c_str()));
+                rss.push_back(double(r.max_rss_kb) / 1024.0);
+            }
+        };
+        for (int i = 0; wanted("start") && i < kStartsPerRound; ++i)
+            both([&] { take_start(start.game, memory.game, run_game({ "first-frame", std::to_string(monotonic_ns()) })); },
+                [&] { take_start(start.bare, memory.bare, run_bare({ "first-frame", std::to_string(monotonic_ns()) })); });
+        for (int i = 0; wanted("start-one") && i < kStartsPerRound; ++i)
+            both(
+                [&] {
+                    take_start(start_one.game, memory_one.game,
+                        run_game({ "first-frame", std::to_string(monotonic_ns()), "one" }));
+                },
+                [&] {
+                    take_start(start_one.bare, memory_one.bare, run_bare({ "first-frame", std::to_string(monotonic_ns()) }));
+                });
+        const auto take_cpu = [&](Pair& into, Pair& frames, bool game, const IdleCpu& idle) {
+            if (&into == &cpu_full)
+                (game ? full_window.first : full_window.second) = idle.window;
+            if (idle.percent)
+                (game ? into.game : into.bare).push_back(*idle.percent);
             else
                 std::printf("CPU: no figure\n");
+            if (idle.frames)
+                (game ? frames.game : frames.bare).push_back(double(*idle.frames));
         };
-        if (wanted("cpu"))
-            both([&] { take_cpu(cpu.game, idle_cpu_percent(g_self, { "--child", "cpu" })); },
-                [&] { take_cpu(cpu.bare, idle_cpu_percent(g_bare, { "cpu" })); });
+        struct CpuFigure {
+            const char* name;
+            const char* window;  // the game's last argument; the bare program takes only "full"
+            Pair& cpu;
+            Pair& frames;
+        };
+        for (const CpuFigure& f : { CpuFigure { "cpu", "", cpu, frames_idle },
+                 CpuFigure { "cpu-one", "one", cpu_one, frames_idle_one },
+                 CpuFigure { "cpu-full", "full", cpu_full, frames_idle_full } }) {
+            if (!wanted(f.name))
+                continue;
+            std::vector<std::string> game_args = { "--child", "cpu" }, bare_args = { "cpu" };
+            if (*f.window)
+                game_args.push_back(f.window);
+            if (std::strcmp(f.window, "full") == 0)
+                bare_args.push_back(f.window);
+            both([&] { take_cpu(f.cpu, f.frames, true, idle_cpu(g_self, game_args)); },
+                [&] { take_cpu(f.cpu, f.frames, false, idle_cpu(g_bare, bare_args)); });
+        }
         for (std::size_t t = 0; wanted("timers") && t < std::size(kTimerRuns); ++t) {
             const auto take = [&](bool game, const ChildResult& r) {
                 double med = 0, p99 = 0, worst = 0;
@@ -610,15 +705,30 @@ int main(int argc, char** argv)
 
     std::printf("\n");
     print_header();
-    print_row("start to first frame (ms)", start, "ratio <= 1.2", 1);
-    print_row("peak memory (MB)", memory, "ratio <= 1.5", 1);
-    print_row("CPU with the hub open (% of a core)", cpu, "ratio <= 1.1", 3);
-    if (!cpu.game.empty() && cpu.game.size() == cpu.bare.size()) {
-        std::printf("%-34s", "  CPU ratio in each round");
-        for (std::size_t i = 0; i < cpu.game.size(); ++i)
-            std::printf(" %.2f", cpu.bare[i] > 0 ? cpu.game[i] / cpu.bare[i] : 0.0);
+    const auto each_round = [](const Pair& p) {
+        if (p.game.empty() || p.game.size() != p.bare.size())
+            return;
+        std::printf("%-34s", "  ratio in each round");
+        for (std::size_t i = 0; i < p.game.size(); ++i)
+            std::printf(" %.2f", p.bare[i] > 0 ? p.game[i] / p.bare[i] : 0.0);
         std::printf("\n");
-    }
+    };
+    print_row("start to first frame (ms)", start, "ratio <= 1.2", 1);
+    print_row("peak memory (MB)", memory, "ratio <= 1.2", 1);
+    print_row("CPU with the hub open (% of a core)", cpu, "ratio <= 1.1", 3);
+    each_round(cpu);
+    print_row("  frames presented while counted", frames_idle, "", 0);
+    print_row("one window: start (ms)", start_one, "ratio <= 1.2", 1);
+    print_row("one window: peak memory (MB)", memory_one, "ratio <= 1.2", 1);
+    print_row("one window: CPU, hub open (%)", cpu_one, "ratio <= 1.1", 3);
+    each_round(cpu_one);
+    print_row("  frames presented while counted", frames_idle_one, "", 0);
+    print_row("full screen: CPU, hub open (%)", cpu_full, "ratio <= 1.1", 3);
+    each_round(cpu_full);
+    print_row("  frames presented while counted", frames_idle_full, "", 0);
+    if (!cpu_full.game.empty() || !cpu_full.bare.empty())
+        std::printf("full screen: window and display (W H state W H): game%s, bare%s\n", full_window.first.c_str(),
+            full_window.second.c_str());
     for (std::size_t t = 0; t < std::size(kTimerRuns); ++t) {
         char what[64];
         std::snprintf(what, sizeof what, "timer %d ms lateness, median (ms)", kTimerRuns[t].interval);

@@ -2,6 +2,7 @@
 // pushed as SDL events.
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/fonts.h"
+#include "platform/sdl/sdl_surface.h"
 #include "platform/sdl/sdl_windows.h"
 #include "runtime/text_box.h"
 #include "snapshot.h"
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace valdrin::sdl {
 namespace {
@@ -46,13 +48,14 @@ struct NoSound final : AudioDevice {
 
 // The game's SDL side on the steady clock, for a catalogue of test screens.
 struct SdlGame {
-    explicit SdlGame(const ScreenCatalog& catalog)
-        : runtime { catalog, Platform { clock, windows, audio } }
+    explicit SdlGame(const ScreenCatalog& catalog, float scale = 1.0f)
+        : fonts { scale }
+        , runtime { catalog, Platform { clock, windows, audio } }
     {
     }
     const std::string assets = std::string(VALDRIN_SOURCE_DIR) + "/assets";
     PictureStore pictures { { assets + "/pictures" }, { assets + "/files" } };
-    FontBook fonts { 1.0f };
+    FontBook fonts;
     SdlWindows windows { pictures, fonts };
     SteadyClock clock;
     NoSound audio;
@@ -207,6 +210,110 @@ TEST_F(Windows, RedrawsOnlyWhatChanged)
     EXPECT_EQ(windows.frames(), frames + 1);
     windows.repaint(s);
     EXPECT_EQ(windows.frames(), frames + 2) << "exposed windows are drawn again";
+}
+
+// A change repaints only part of the window: what it leaves on screen must
+// be what drawing the whole window again gives, pictures cut by the
+// repainted part and slanted lines included.
+TEST(WindowDamage, RepaintingWhatChangedLooksLikeRepaintingAll)
+{
+    struct Change {
+        const char* what;
+        const char* widget;
+        std::function<void(WidgetRef)> make;  // none: the focus moves to the widget
+    };
+    const std::vector<Change> changes {
+        { "a caption", "Label1", [](WidgetRef w) { w.set_caption("Short"); } },
+        { "a label behind pictures moved", "Label5", [](WidgetRef w) { w.move(600, 1500); } },
+        { "a picture shown", "Image8", [](WidgetRef w) { w.set_visible(true); } },
+        { "a stretched picture moved", "Image1", [](WidgetRef w) { w.move(300, 1300); } },
+        { "a picture moved onto a slanted line", "Image7", [](WidgetRef w) { w.move(6000, 2200); } },
+        { "a button enabled", "Command3", [](WidgetRef w) { w.set_enabled(true); } },
+        { "the focus moved", "Command2", {} },
+        { "a button hidden", "Command6", [](WidgetRef w) { w.set_visible(false); } },
+    };
+    for (const float scale : { 1.0f, 2.0f, 1.5f }) {
+        SdlGame game(sdl_test::test_catalog(), scale);
+        game.runtime.perform([&] { game.runtime.show("start1"); });
+        const Screen& s = *game.runtime.find("start1");
+        SDL_Renderer* renderer = SDL_GetRenderer(game.windows.sdl_window(s));
+        ASSERT_NE(renderer, nullptr);
+        for (const Change& change : changes) {
+            const int frames = game.windows.frames();
+            Runtime& rt = game.runtime;
+            if (change.make)
+                rt.perform([&] { change.make(rt.widget("start1", change.widget)); });
+            else
+                rt.set_focus("start1", change.widget);
+            EXPECT_EQ(game.windows.frames(), frames + 1) << change.what;
+            // What is on screen now, read without drawing.
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(renderer, &w, &h);
+            SurfacePtr shown(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+            ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown->pixels, shown->pitch), 0);
+            SurfacePtr whole = game.windows.capture(s);
+            ASSERT_TRUE(shown && whole);
+            int differ = 0;
+            for (int y = 0; y < h; ++y)
+                differ += std::memcmp(static_cast<Uint8*>(shown->pixels) + y * shown->pitch,
+                              static_cast<Uint8*>(whole->pixels) + y * whole->pitch, std::size_t(w) * 4)
+                    != 0;
+            EXPECT_EQ(differ, 0) << change.what << " at scale " << scale << ": rows that differ";
+            game.windows.repaint(s);
+        }
+    }
+}
+
+// The same in the one window: a change under another window, or under the
+// title bar of one, leaves what drawing the whole surface gives.
+TEST(SurfaceDamage, RepaintingWhatChangedLooksLikeRepaintingAll)
+{
+    const std::string assets = std::string(VALDRIN_SOURCE_DIR) + "/assets";
+    PictureStore pictures { { assets + "/pictures" }, { assets + "/files" } };
+    FontBook fonts { 1.0f };
+    SdlSurface surface(pictures, fonts, 640, 480);
+    SteadyClock clock;
+    NoSound audio;
+    Runtime runtime(sdl_test::test_catalog(), Platform { clock, surface, audio });
+    surface.attach(runtime);
+    runtime.perform([&] { runtime.show("start1"); });
+    // Over the middle of start1, its title bar over start1's widgets.
+    runtime.perform([&] { runtime.show("Pass"); });
+    surface.present_changes();
+    SDL_Renderer* renderer = SDL_GetRenderer(surface.sdl_window());
+    ASSERT_NE(renderer, nullptr);
+    struct Change {
+        const char* what;
+        const char* screen;
+        const char* widget;
+        std::function<void(WidgetRef)> make;
+    };
+    const std::vector<Change> changes {
+        { "a caption under the other window", "start1", "Label1", [](WidgetRef w) { w.set_caption("Short"); } },
+        { "a stretched picture moved", "start1", "Image1", [](WidgetRef w) { w.move(300, 1300); } },
+        { "a picture moved onto a slanted line", "start1", "Image7", [](WidgetRef w) { w.move(6000, 2200); } },
+        { "a label behind pictures moved", "start1", "Label5", [](WidgetRef w) { w.move(600, 1500); } },
+        { "a button hidden under a title bar", "start1", "Command3", [](WidgetRef w) { w.set_visible(false); } },
+        { "a button in front enabled", "Pass", "Command1", [](WidgetRef w) { w.set_enabled(false); } },
+    };
+    for (const Change& change : changes) {
+        const int frames = surface.frames();
+        runtime.perform([&] { change.make(runtime.widget(change.screen, change.widget)); });
+        surface.present_changes();
+        EXPECT_EQ(surface.frames(), frames + 1) << change.what;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        SurfacePtr shown(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown->pixels, shown->pitch), 0);
+        SurfacePtr whole = surface.capture();
+        ASSERT_TRUE(shown && whole);
+        int differ = 0;
+        for (int y = 0; y < h; ++y)
+            differ += std::memcmp(static_cast<Uint8*>(shown->pixels) + y * shown->pitch,
+                          static_cast<Uint8*>(whole->pixels) + y * whole->pitch, std::size_t(w) * 4)
+                != 0;
+        EXPECT_EQ(differ, 0) << change.what << ": rows that differ";
+    }
 }
 
 TEST_F(Windows, KeyboardMovesFocusClicksAndEditsTheTextBox)

@@ -4,6 +4,7 @@
 # Starts Xvfb on a display number it finds free itself (-displayfd), so
 # that several of these can run at once, exports DISPLAY, runs COMMAND and
 # stops the server again, whatever happens. Every wait is bounded.
+# XVFB_SCREEN gives the screen's size and depth (1280x1024x24 unless set).
 set -euo pipefail
 
 work=$(mktemp -d)
@@ -18,7 +19,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
     if grep -q '^[0-9]' "$work/display" 2>/dev/null && [ "$(tail -c1 "$work/display" | od -An -c | tr -d ' ')" = '\n' ]; then

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 #include <vector>
 
 namespace valdrin::sdl {
@@ -14,6 +15,74 @@ namespace {
 SDL_Rect to_sdl(const PixelRect& r)
 {
     return SDL_Rect { r.x, r.y, r.w, r.h };
+}
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b)
+{
+    return to_sdl(intersection(PixelRect { a.x, a.y, a.w, a.h }, PixelRect { b.x, b.y, b.w, b.h }));
+}
+
+bool contains(const PixelRect& outer, const PixelRect& inner)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w
+        && inner.y + inner.h <= outer.y + outer.h;
+}
+
+// A drawing command with the list's clip in force where it stands.
+struct Placed {
+    const DrawCommand* command;
+    std::optional<PixelRect> clip;
+    friend bool operator==(const Placed& a, const Placed& b) { return *a.command == *b.command && a.clip == b.clip; }
+};
+
+std::vector<Placed> placed(const DisplayList& list)
+{
+    std::vector<Placed> out;
+    out.reserve(list.size());
+    std::optional<PixelRect> clip;
+    for (const DrawCommand& command : list) {
+        if (const auto* set = std::get_if<draw::ClipSet>(&command))
+            clip = set->rect;
+        else if (std::holds_alternative<draw::ClipClear>(command))
+            clip.reset();
+        else
+            out.push_back(Placed { &command, clip });
+    }
+    return out;
+}
+
+// Every pixel the command may touch, as Canvas::run draws it; none for all
+// of them.
+std::optional<PixelRect> extent(const Placed& p)
+{
+    struct Extent {
+        std::optional<PixelRect> operator()(const draw::Clear&) const { return std::nullopt; }
+        std::optional<PixelRect> operator()(const draw::Fill& c) const { return c.rect; }
+        std::optional<PixelRect> operator()(const draw::Bevel& c) const
+        {
+            const PixelRect& r = c.rect;
+            const int w = c.width;
+            PixelRect box = united(PixelRect { r.x, r.y + r.h - w, r.w, w }, PixelRect { r.x + r.w - w, r.y, w, r.h });
+            box = united(box, PixelRect { r.x, r.y, r.w - w, w });
+            return united(box, PixelRect { r.x, r.y, w, r.h - w });
+        }
+        std::optional<PixelRect> operator()(const draw::Line& c) const
+        {
+            const int x = std::min(c.x1, c.x2);
+            const int y = std::min(c.y1, c.y2);
+            return PixelRect { x, y, std::max(c.x1, c.x2) - x + std::max(c.width, 1),
+                std::max(c.y1, c.y2) - y + std::max(c.width, 1) };
+        }
+        std::optional<PixelRect> operator()(const draw::Text& c) const { return c.clip; }
+        std::optional<PixelRect> operator()(const draw::Picture& c) const { return c.dst; }
+        std::optional<PixelRect> operator()(const draw::DottedFrame& c) const { return c.rect; }
+        std::optional<PixelRect> operator()(const draw::ClipSet&) const { return PixelRect {}; }
+        std::optional<PixelRect> operator()(const draw::ClipClear&) const { return PixelRect {}; }
+    };
+    std::optional<PixelRect> box = std::visit(Extent {}, *p.command);
+    if (box && p.clip)
+        box = intersection(*box, *p.clip);
+    return box;
 }
 
 } // namespace
@@ -76,9 +145,22 @@ void Canvas::dotted_frame(const SDL_Rect& r, SDL_Color c)
     SDL_RenderDrawPoints(m_renderer, points.data(), int(points.size()));
 }
 
-void Canvas::clip(const SDL_Rect* r)
+void Canvas::clip(const SDL_Rect* r) { set_clip(r); }
+
+void Canvas::set_clip(const SDL_Rect* r)
 {
-    SDL_RenderSetClipRect(m_renderer, r);
+    if (!m_damage) {
+        SDL_RenderSetClipRect(m_renderer, r);
+        return;
+    }
+    const SDL_Rect area = r ? intersect(*m_damage, *r) : *m_damage;
+    SDL_RenderSetClipRect(m_renderer, &area);
+}
+
+void Canvas::set_damage(std::optional<SDL_Rect> damage)
+{
+    m_damage = damage;
+    set_clip(m_clip ? &*m_clip : nullptr);
 }
 
 int Canvas::text_width(TTF_Font* font, std::string_view text) const
@@ -162,8 +244,8 @@ void Canvas::run(const DisplayList& list)
 {
     for (const DrawCommand& command : list)
         run(command);
-    clip(nullptr);
     m_clip.reset();
+    set_clip(nullptr);
 }
 
 void Canvas::run(const DrawCommand& command)
@@ -172,11 +254,16 @@ void Canvas::run(const DrawCommand& command)
         Canvas& c;
         void operator()(const draw::Clear& cmd)
         {
-            SDL_RenderSetClipRect(c.m_renderer, nullptr);
             SDL_SetRenderDrawColor(c.m_renderer, cmd.color.r, cmd.color.g, cmd.color.b, 255);
-            SDL_RenderClear(c.m_renderer);
-            if (c.m_clip)
-                SDL_RenderSetClipRect(c.m_renderer, &*c.m_clip);
+            if (c.m_damage) {
+                // A clear ignores clips; within the damage a fill is the same.
+                SDL_RenderSetClipRect(c.m_renderer, &*c.m_damage);
+                SDL_RenderFillRect(c.m_renderer, &*c.m_damage);
+            } else {
+                SDL_RenderSetClipRect(c.m_renderer, nullptr);
+                SDL_RenderClear(c.m_renderer);
+            }
+            c.set_clip(c.m_clip ? &*c.m_clip : nullptr);
         }
         void operator()(const draw::Fill& cmd) { c.fill(to_sdl(cmd.rect), sdl::to_sdl(cmd.color)); }
         void operator()(const draw::Bevel& cmd)
@@ -195,9 +282,11 @@ void Canvas::run(const DrawCommand& command)
             SDL_Rect area = to_sdl(cmd.clip);
             if (c.m_clip && !SDL_IntersectRect(&*c.m_clip, &area, &area))
                 return;
+            if (c.m_damage && !SDL_IntersectRect(&*c.m_damage, &area, &area))
+                return;
             SDL_RenderSetClipRect(c.m_renderer, &area);
             c.text(font, cmd.text, sdl::to_sdl(cmd.color), cmd.x, cmd.y);
-            SDL_RenderSetClipRect(c.m_renderer, c.m_clip ? &*c.m_clip : nullptr);
+            c.set_clip(c.m_clip ? &*c.m_clip : nullptr);
         }
         void operator()(const draw::Picture& cmd)
         {
@@ -208,12 +297,12 @@ void Canvas::run(const DrawCommand& command)
         void operator()(const draw::ClipSet& cmd)
         {
             c.m_clip = to_sdl(cmd.rect);
-            c.clip(&*c.m_clip);
+            c.set_clip(&*c.m_clip);
         }
         void operator()(const draw::ClipClear&)
         {
             c.m_clip.reset();
-            c.clip(nullptr);
+            c.set_clip(nullptr);
         }
     };
     std::visit(Runner { *this }, command);
@@ -268,6 +357,77 @@ std::optional<PixelSize> SdlMeasure::size(std::string_view asset, int want_w, in
     if (!picture)
         return std::nullopt;
     return PixelSize { picture->surface->w, picture->surface->h };
+}
+
+// --- What changed ------------------------------------------------------------
+
+PixelRect intersection(const PixelRect& a, const PixelRect& b)
+{
+    const int x = std::max(a.x, b.x);
+    const int y = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.w, b.x + b.w);
+    const int bottom = std::min(a.y + a.h, b.y + b.h);
+    return PixelRect { x, y, std::max(0, right - x), std::max(0, bottom - y) };
+}
+
+PixelRect united(const PixelRect& a, const PixelRect& b)
+{
+    if (is_empty(a))
+        return b;
+    if (is_empty(b))
+        return a;
+    const int x = std::min(a.x, b.x);
+    const int y = std::min(a.y, b.y);
+    return PixelRect { x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y };
+}
+
+std::optional<PixelRect> changed_area(const DisplayList& before, const DisplayList& after)
+{
+    const std::vector<Placed> a = placed(before);
+    const std::vector<Placed> b = placed(after);
+    // Commands alike at both ends draw alike; only the middle differs.
+    std::size_t head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+        ++tail;
+    PixelRect area;
+    for (const auto* list : { &a, &b })
+        for (std::size_t i = head; i < list->size() - tail; ++i) {
+            const std::optional<PixelRect> box = extent((*list)[i]);
+            if (!box)
+                return std::nullopt;
+            area = united(area, *box);
+        }
+    return area;
+}
+
+std::vector<PixelRect> unclippable_parts(const DisplayList& list)
+{
+    std::vector<PixelRect> parts;
+    for (const Placed& p : placed(list)) {
+        const auto* line = std::get_if<draw::Line>(p.command);
+        const bool slanted = line && line->x1 != line->x2 && line->y1 != line->y2;
+        if (!slanted && !std::holds_alternative<draw::Picture>(*p.command))
+            continue;
+        if (const std::optional<PixelRect> box = extent(p); box && !is_empty(*box))
+            parts.push_back(*box);
+    }
+    return parts;
+}
+
+PixelRect grow_to_cover(PixelRect area, const std::vector<PixelRect>& parts)
+{
+    for (bool grown = true; grown && !is_empty(area);) {
+        grown = false;
+        for (const PixelRect& part : parts)
+            if (!is_empty(intersection(area, part)) && !contains(area, part)) {
+                area = united(area, part);
+                grown = true;
+            }
+    }
+    return area;
 }
 
 // --- Screens ----------------------------------------------------------------

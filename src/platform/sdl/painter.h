@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace valdrin::sdl {
 
@@ -42,6 +43,9 @@ public:
     DrawContext context() const { return DrawContext { *this, *this, m_scale }; }
     void run(const DisplayList& list);
     void run(const DrawCommand& command);
+    // Until reset, nothing is drawn outside `damage` (in the coordinates of
+    // the renderer's viewport), whatever the list clips to; a clear fills it.
+    void set_damage(std::optional<SDL_Rect> damage);
 
     // TextMeasure and PictureMeasure, in this canvas's fonts and pictures.
     int width(const Font& font, std::string_view text) const override;
@@ -58,6 +62,7 @@ public:
     void bevel(const SDL_Rect& r, SDL_Color top_left, SDL_Color bottom_right, int width);
     void line(int x1, int y1, int x2, int y2, SDL_Color c, int width);
     void dotted_frame(const SDL_Rect& r, SDL_Color c);
+    // Null: no clip but the damage.
     void clip(const SDL_Rect* r);
 
     int text_width(TTF_Font* font, std::string_view text) const;
@@ -77,12 +82,16 @@ public:
     FontBook& fonts() { return m_fonts; }
 
 private:
+    // The list's clip, or `r`, within the damage.
+    void set_clip(const SDL_Rect* r);
+
     SDL_Renderer* m_renderer;
     PictureStore& m_pictures;
     FontBook& m_fonts;
     float m_scale;
     int m_unit;
     std::optional<SDL_Rect> m_clip;  // set by the list's clip commands
+    std::optional<SDL_Rect> m_damage;
     using TextKey = std::tuple<TTF_Font*, Uint32, std::string_view>;
     struct CachedText {
         TTF_Font* font { nullptr };
@@ -98,6 +107,25 @@ private:
     std::size_t m_text_bytes { 0 };
     std::map<const Picture*, TexturePtr> m_pictures_drawn;
 };
+
+// Rectangles of pixels; an empty one is nowhere.
+inline bool is_empty(const PixelRect& r) { return r.w <= 0 || r.h <= 0; }
+// Never of negative size: SDL would take that for no clip at all.
+PixelRect intersection(const PixelRect& a, const PixelRect& b);
+// The smallest rectangle holding both.
+PixelRect united(const PixelRect& a, const PixelRect& b);
+
+// What must be drawn again when `after` replaces `before` on the same
+// pixels: the box around every command that differs, in either list, as
+// clipped where it draws. Empty when nothing shows differently; none when
+// the whole window must be drawn (a clear differs).
+std::optional<PixelRect> changed_area(const DisplayList& before, const DisplayList& after);
+// Where the list draws things that must be drawn whole or not at all:
+// pictures (a stretched copy samples differently when clipped) and
+// slanted lines (clipped, they step differently).
+std::vector<PixelRect> unclippable_parts(const DisplayList& list);
+// `area` grown until it holds every part it touches whole.
+PixelRect grow_to_cover(PixelRect area, const std::vector<PixelRect>& parts);
 
 // Client area of a screen's window in pixels.
 SDL_Point window_size(const WindowSpec& window, float scale);

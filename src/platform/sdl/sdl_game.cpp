@@ -211,6 +211,9 @@ int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const
             }
             SdlSurface surface(pictures, fonts, width, height);
             surface.on_first_frame = hooks.first_frame;
+            surface.on_present = hooks.presented;
+            if (options.full_screen)
+                surface.toggle_full_screen();
             Runtime runtime(catalog, Platform { clock, surface, *audio }, &trace);
             surface.attach(runtime);
             SdlEventLoop loop(runtime, surface, clock);
@@ -223,6 +226,7 @@ int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const
         if (area)
             windows.set_display_area(*area);
         windows.on_first_frame = hooks.first_frame;
+        windows.on_present = hooks.presented;
         Runtime runtime(catalog, Platform { clock, windows, *audio }, &trace);
         SdlEventLoop loop(runtime, windows, clock);
         if (hooks.started)

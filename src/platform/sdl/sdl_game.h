@@ -25,6 +25,7 @@ struct GameOptions {
     bool mute { false };
     std::string first_screen { "start1" };
     std::string icon {};  // the game's icon picture, for windows without one of their own
+    bool full_screen { false };  // one window only: start at full screen
 };
 
 // The running game's parts, for measurements.
@@ -40,6 +41,8 @@ struct GameHooks {
     std::function<void(const GameParts&)> started {};
     // After the first frame reached the screen.
     std::function<void()> first_frame {};
+    // After every frame reached the screen.
+    std::function<void()> presented {};
 };
 
 // Where files are looked for. Layout pictures: an installed game's

@@ -21,6 +21,8 @@ constexpr SDL_Color kBlack { 0, 0, 0, 255 };
 
 SDL_Rect sdl_rect(const PixelRect& r) { return SDL_Rect { r.x, r.y, r.w, r.h }; }
 
+bool overlaps(const PixelRect& a, const PixelRect& b) { return !is_empty(intersection(a, b)); }
+
 } // namespace
 
 SdlSurface::SdlSurface(PictureStore& pictures, FontBook& fonts, int width, int height)
@@ -75,10 +77,11 @@ void SdlSurface::destroy_window(const Screen& screen)
 void SdlSurface::show_window(Screen& screen)
 {
     m_compositor->window_shown(screen);
-    m_dirty = true;
+    // A window newly shown or raised changes the stacking, seen when drawing.
+    m_pending = true;
 }
 
-void SdlSurface::redraw(Screen&) { m_dirty = true; }
+void SdlSurface::redraw(Screen&) { m_pending = true; }
 
 void SdlSurface::pointer_changed(const Screen& screen)
 {
@@ -162,20 +165,24 @@ void SdlSurface::toggle_full_screen()
 
 void SdlSurface::present_changes()
 {
+    // The compositor says so on every raise, moved or not; drawing compares.
     if (m_compositor && m_compositor->take_changed())
-        m_dirty = true;
-    if (!m_dirty)
+        m_pending = true;
+    if (!m_dirty && !m_pending)
         return;
-    m_dirty = false;
-    draw();
+    const Extent extent = m_dirty ? Extent::All : Extent::Changed;
+    m_dirty = m_pending = false;
+    draw(extent);
     SDL_RenderPresent(m_renderer.get());
+    if (on_present)
+        on_present();
     if (++m_frames == 1 && on_first_frame)
         on_first_frame();
 }
 
 SurfacePtr SdlSurface::capture()
 {
-    draw();
+    draw(Extent::All);
     return m_canvas->read_pixels();
 }
 
@@ -217,36 +224,99 @@ void SdlSurface::draw_frame(const SurfaceWindow& w, bool active)
     }
 }
 
-void SdlSurface::draw()
+void SdlSurface::draw(Extent extent)
 {
     SDL_Renderer* r = m_renderer.get();
-    SDL_RenderSetViewport(r, nullptr);
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawColor(r, kDesktop.r, kDesktop.g, kDesktop.b, 255);
-    SDL_RenderClear(r);
     const auto order = m_compositor->stacking_order();
+    Painted now;
     for (const SurfaceWindow* w : order) {
+        now.windows.push_back(Placement { w->name, w->title, w->icon, w->border, w->outer, w->client, w->title_bar,
+            w->close_box, w == order.back() });
+        const auto it = m_screens.find(w->name);
+        if (w->name == kMessageBoxWindow || it == m_screens.end())
+            continue;
+        Screen& screen = *it->second;
+        screen.set_dirty(false);
+        DisplayList list = draw_screen(screen, m_canvas->context());
+        // A clear would wipe the whole surface: here it fills the client area.
+        for (DrawCommand& command : list)
+            if (const auto* clear = std::get_if<draw::Clear>(&command))
+                command = draw::Fill { PixelRect { 0, 0, w->client.w, w->client.h }, clear->color };
+        now.lists.emplace(w->name, std::move(list));
+    }
+
+    // Only what differs, when the windows stand as they stood; a window moved,
+    // opened or closed draws it all.
+    std::optional<PixelRect> damage;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(r, &sx, &sy);
+    if (extent == Extent::Changed && m_painted && m_painted->windows == now.windows && sx == 1 && sy == 1)
+        damage = changed_part(*m_painted, now);
+    m_painted = std::move(now);
+    const Painted& painted = *m_painted;
+
+    SDL_RenderSetViewport(r, nullptr);
+    SDL_SetRenderDrawColor(r, kDesktop.r, kDesktop.g, kDesktop.b, 255);
+    if (damage) {
+        if (damage->w <= 0 || damage->h <= 0)
+            return;
+        m_canvas->set_damage(sdl_rect(*damage));
+        const SDL_Rect area = sdl_rect(*damage);
+        SDL_RenderFillRect(r, &area);
+    } else {
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_RenderClear(r);
+    }
+    for (const SurfaceWindow* w : order) {
+        if (damage && !overlaps(w->outer, *damage))
+            continue;
         if (w->border != Border::None)
             draw_frame(*w, w == order.back());
         const SDL_Rect client = sdl_rect(w->client);
         SDL_RenderSetViewport(r, &client);
+        if (damage)
+            m_canvas->set_damage(SDL_Rect { damage->x - client.x, damage->y - client.y, damage->w, damage->h });
         if (w->name == kMessageBoxWindow) {
             if (m_box)
                 m_canvas->run(*m_box);
-        } else if (const auto it = m_screens.find(w->name); it != m_screens.end()) {
-            Screen& screen = *it->second;
-            screen.set_dirty(false);
-            for (const DrawCommand& command : draw_screen(screen, m_canvas->context())) {
-                // A clear would wipe the whole surface: here it fills the client area.
-                if (const auto* clear = std::get_if<draw::Clear>(&command))
-                    m_canvas->fill(SDL_Rect { 0, 0, client.w, client.h }, to_sdl(clear->color));
-                else
-                    m_canvas->run(command);
-            }
+        } else if (const auto it = painted.lists.find(w->name); it != painted.lists.end()) {
+            m_canvas->run(it->second);
         }
         m_canvas->clip(nullptr);
         SDL_RenderSetViewport(r, nullptr);
+        if (damage)
+            m_canvas->set_damage(sdl_rect(*damage));
     }
+    m_canvas->set_damage(std::nullopt);
+}
+
+std::optional<PixelRect> SdlSurface::changed_part(const Painted& before, const Painted& after) const
+{
+    PixelRect area;
+    std::vector<PixelRect> whole_parts;
+    for (const Placement& w : after.windows) {
+        // Title bars hold a scaled icon and a slanted cross; the box draws itself.
+        if (w.name == kMessageBoxWindow)
+            whole_parts.push_back(w.outer);
+        else if (w.border != Border::None)
+            whole_parts.push_back(w.title_bar);
+        const auto now = after.lists.find(w.name);
+        if (now == after.lists.end())
+            continue;
+        const auto then = before.lists.find(w.name);
+        if (then == before.lists.end())
+            return std::nullopt;
+        const auto on_surface = [&](PixelRect part) {
+            return intersection(PixelRect { part.x + w.client.x, part.y + w.client.y, part.w, part.h }, w.client);
+        };
+        if (then->second != now->second) {
+            const std::optional<PixelRect> changed = changed_area(then->second, now->second);
+            area = united(area, changed ? on_surface(*changed) : w.client);
+        }
+        for (const PixelRect& part : unclippable_parts(now->second))
+            whole_parts.push_back(on_surface(part));
+    }
+    return grow_to_cover(area, whole_parts);
 }
 
 } // namespace valdrin::sdl

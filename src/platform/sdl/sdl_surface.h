@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace valdrin::sdl {
 
@@ -59,9 +60,14 @@ public:
     SurfacePtr capture();
     int frames() const { return m_frames; }
     std::function<void()> on_first_frame;
+    // Runs as soon as each frame has reached the screen.
+    std::function<void()> on_present;
 
 private:
-    void draw();
+    enum class Extent { All, Changed };
+    // Draws every window, or only the part of the surface that differs from
+    // what was drawn last.
+    void draw(Extent extent);
     void draw_frame(const SurfaceWindow& w, bool active);
 
     PictureStore& m_pictures;
@@ -79,7 +85,30 @@ private:
     Uint32 m_id { 0 };
     int m_width;
     int m_height;
-    bool m_dirty { true };
+    // Where a window stands and how its frame looks, as last drawn.
+    struct Placement {
+        std::string name;
+        std::string title;
+        std::string icon;
+        Border border { Border::None };
+        PixelRect outer;
+        PixelRect client;
+        PixelRect title_bar;
+        PixelRect close_box;
+        bool active { false };
+        friend bool operator==(const Placement&, const Placement&) = default;
+    };
+    // What is on the surface: the windows bottom first and their screens'
+    // lists; none until all of it is drawn.
+    struct Painted {
+        std::vector<Placement> windows;
+        std::map<std::string, DisplayList, std::less<>> lists;
+    };
+    std::optional<Painted> m_painted;
+    // The part of the surface to draw again, in its pixels; none for all.
+    std::optional<PixelRect> changed_part(const Painted& before, const Painted& after) const;
+    bool m_dirty { true };    // all of it must be drawn again
+    bool m_pending { false }; // a screen may look different
     bool m_window_icon_set { false };
     bool m_full_screen { false };
     int m_frames { 0 };

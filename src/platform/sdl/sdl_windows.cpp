@@ -16,8 +16,11 @@ struct SdlWindows::GameWindow {
     RendererPtr renderer;
     std::unique_ptr<Canvas> canvas;
     CursorPtr cursor;  // null: the arrow
-    // What is on screen; a redraw that would draw it again presents nothing.
+    // What is on screen; a redraw that would draw it again presents nothing,
+    // and one that would change part of it draws only that part.
     std::optional<DisplayList> painted;
+    // The pixels are no longer what `painted` drew (a capture drew over them).
+    bool overdrawn { false };
     bool shown { false };
     Uint32 id { 0 };
 };
@@ -184,7 +187,17 @@ void SdlWindows::paint(GameWindow& w, Repaint when)
     DisplayList list = draw_screen(*w.screen, w.canvas->context());
     if (when == Repaint::IfChanged && w.painted == list)
         return;
-    w.canvas->run(list);
+    std::optional<PixelRect> damage;
+    if (when == Repaint::IfChanged && w.painted && !w.overdrawn)
+        damage = changed_area(*w.painted, list);
+    if (!damage) {
+        w.canvas->run(list);
+    } else if (const PixelRect area = grow_to_cover(*damage, unclippable_parts(list)); area.w > 0 && area.h > 0) {
+        w.canvas->set_damage(SDL_Rect { area.x, area.y, area.w, area.h });
+        w.canvas->run(list);
+        w.canvas->set_damage(std::nullopt);
+    }
+    w.overdrawn = false;
     w.painted = std::move(list);
     present(w.renderer.get());
 }
@@ -195,6 +208,7 @@ SurfacePtr SdlWindows::capture(const Screen& screen)
     if (!w)
         return nullptr;
     w->canvas->run(draw_screen(*w->screen, w->canvas->context()));
+    w->overdrawn = true;
     return w->canvas->read_pixels();
 }
 
