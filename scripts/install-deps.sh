@@ -17,7 +17,7 @@ packages=(
 )
 for option in "$@"; do
     case $option in
-    --tests) packages+=(libgtest-dev xvfb xdotool x11-utils imagemagick desktop-file-utils appstream clang libclang-rt-14-dev) ;;
+    --tests) packages+=(libgtest-dev xvfb xdotool x11-utils imagemagick openbox desktop-file-utils appstream clang libclang-rt-14-dev) ;;
     --assets) packages+=(librsvg2-bin imagemagick abcmidi python3 fontconfig fonts-dejavu-core) ;;
     *) echo "usage: $0 [--tests] [--assets]" >&2; exit 2 ;;
     esac

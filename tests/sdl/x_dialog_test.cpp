@@ -1,7 +1,8 @@
 // Runs on a real X server (tests/sdl/with-xvfb.sh): in separate windows the
 // message box is a dialog (a close box, no minimise or maximise), carries
 // the game's icon, stands over the window that asked for it, and is wide
-// enough that no window manager need cut its title.
+// enough that no window manager need cut its title. The full-screen test
+// needs a window manager to grant full screen (with-window-manager.sh).
 // gtest before Xlib, whose macros (None, Bool) clash with its names.
 #include <gtest/gtest.h>
 
@@ -18,7 +19,9 @@
 #include <SDL_ttf.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,6 +169,28 @@ TEST_F(OnX, FullScreenOnAndOffKeepsEveryWindowInTheOneWindowInItsPlace)
             if (full) {
                 EXPECT_EQ(w, display.w);
                 EXPECT_EQ(h, display.h);
+                // The surface sits in the middle of the display, at the largest
+                // whole scale that fits: the front window's title bar and client
+                // area show there.
+                const int scale = std::max(1, std::min(display.w / 800, display.h / 600));
+                const SurfaceWindow& front = *surface.compositor().stacking_order().back();
+                const XWindow game = x_window(surface.sdl_window());
+                XSync(game.display, False);
+                const auto shown_at = [&](int surface_x, int surface_y) {
+                    const int x = (display.w - 800 * scale) / 2 + scale * surface_x;
+                    const int y = (display.h - 600 * scale) / 2 + scale * surface_y;
+                    XImage* image
+                        = XGetImage(game.display, DefaultRootWindow(game.display), x, y, 1, 1, AllPlanes, ZPixmap);
+                    const unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0;
+                    if (image)
+                        XDestroyImage(image);
+                    return pixel;
+                };
+                EXPECT_EQ(shown_at(front.title_bar.x + front.title_bar.w / 2, front.title_bar.y + 2), 0x000080ul)
+                    << "the active title bar's navy";
+                // The password screen's client area: inside its text box (16, 56
+                // pixels from the corner), white.
+                EXPECT_EQ(shown_at(front.client.x + 26, front.client.y + 66), 0xFFFFFFul) << "the password box";
             } else {
                 EXPECT_EQ(w, 800);
                 EXPECT_EQ(h, 600);

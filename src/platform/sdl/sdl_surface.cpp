@@ -255,7 +255,15 @@ void SdlSurface::draw(Extent extent)
     m_painted = std::move(now);
     const Painted& painted = *m_painted;
 
-    SDL_RenderSetViewport(r, nullptr);
+    // The surface's place in the window: at full screen, SDL puts it in the
+    // middle of the display. Setting the logical size again finds it
+    // whatever the window's size now; each window's viewport lies inside it.
+    SDL_RenderSetLogicalSize(r, m_width, m_height);
+    SDL_Rect surface {};
+    SDL_RenderGetViewport(r, &surface);
+    const auto place = [&](const SDL_Rect& in) {
+        return SDL_Rect { surface.x + in.x, surface.y + in.y, in.w, in.h };
+    };
     SDL_SetRenderDrawColor(r, kDesktop.r, kDesktop.g, kDesktop.b, 255);
     if (damage) {
         if (damage->w <= 0 || damage->h <= 0)
@@ -273,7 +281,8 @@ void SdlSurface::draw(Extent extent)
         if (w->border != Border::None)
             draw_frame(*w, w == order.back());
         const SDL_Rect client = sdl_rect(w->client);
-        SDL_RenderSetViewport(r, &client);
+        const SDL_Rect viewport = place(client);
+        SDL_RenderSetViewport(r, &viewport);
         if (damage)
             m_canvas->set_damage(SDL_Rect { damage->x - client.x, damage->y - client.y, damage->w, damage->h });
         if (w->name == kMessageBoxWindow) {
@@ -283,7 +292,7 @@ void SdlSurface::draw(Extent extent)
             m_canvas->run(it->second);
         }
         m_canvas->clip(nullptr);
-        SDL_RenderSetViewport(r, nullptr);
+        SDL_RenderSetViewport(r, &surface);
         if (damage)
             m_canvas->set_damage(sdl_rect(*damage));
     }
