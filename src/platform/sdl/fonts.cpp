@@ -51,4 +51,22 @@ TTF_Font* FontBook::font(const Font& font)
     return open(m_files.sans, size);
 }
 
+int FontBook::text_width(TTF_Font* font, std::string_view text)
+{
+    if (!font || text.empty())
+        return 0;
+    constexpr std::size_t kWidthsKept = 4096;
+    std::string key(reinterpret_cast<const char*>(&font), sizeof font);
+    key.append(text);
+    if (const auto found = m_widths.find(key); found != m_widths.end())
+        return found->second;
+    int w = 0;
+    int h = 0;
+    TTF_SizeUTF8(font, key.c_str() + sizeof font, &w, &h);
+    if (m_widths.size() >= kWidthsKept)
+        m_widths.clear();
+    m_widths.emplace(std::move(key), w);
+    return w;
+}
+
 } // namespace valdrin::sdl

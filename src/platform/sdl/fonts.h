@@ -12,6 +12,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace valdrin::sdl {
@@ -36,6 +38,9 @@ public:
     // The dialog font: message boxes and widgets that name no font.
     TTF_Font* dialog_font() { return font(Font {}); }
     float scale() const { return m_scale; }
+    // The width in pixels of a piece of text in a font of this book. Drawing
+    // measures the same captions again and again; their widths are kept.
+    int text_width(TTF_Font* font, std::string_view text);
 
 private:
     TTF_Font* open(const std::string& path, int size);
@@ -45,6 +50,9 @@ private:
     std::map<std::pair<std::string, int>, FontPtr> m_open;
     std::set<std::string> m_failed;
     std::set<std::string> m_reported_faces;
+    // Widths by the font's address and the text, forgotten all at once when
+    // there are too many.
+    std::unordered_map<std::string, int> m_widths;
 };
 
 } // namespace valdrin::sdl

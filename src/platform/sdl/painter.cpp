@@ -165,12 +165,7 @@ void Canvas::set_damage(std::optional<SDL_Rect> damage)
 
 int Canvas::text_width(TTF_Font* font, std::string_view text) const
 {
-    if (!font || text.empty())
-        return 0;
-    int w = 0;
-    int h = 0;
-    TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h);
-    return w;
+    return m_fonts.text_width(font, text);
 }
 
 void Canvas::text(TTF_Font* font, std::string_view text, SDL_Color c, int x, int y)
@@ -330,13 +325,7 @@ std::optional<PixelSize> Canvas::size(std::string_view asset, int want_w, int wa
 
 int SdlMeasure::width(const Font& font, std::string_view text) const
 {
-    TTF_Font* f = m_fonts.font(font);
-    if (!f || text.empty())
-        return 0;
-    int w = 0;
-    int h = 0;
-    TTF_SizeUTF8(f, std::string(text).c_str(), &w, &h);
-    return w;
+    return m_fonts.text_width(m_fonts.font(font), text);
 }
 
 int SdlMeasure::line_skip(const Font& font) const
