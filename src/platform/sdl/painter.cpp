@@ -237,8 +237,18 @@ SurfacePtr Canvas::read_pixels()
 
 void Canvas::run(const DisplayList& list)
 {
-    for (const DrawCommand& command : list)
+    const auto pixels = [](const SDL_Rect& r) { return PixelRect { r.x, r.y, r.w, r.h }; };
+    for (const DrawCommand& command : list) {
+        // Within a damaged part, what lies wholly outside it is not even issued.
+        if (m_damage && !std::holds_alternative<draw::ClipSet>(command)
+            && !std::holds_alternative<draw::ClipClear>(command)) {
+            const Placed here { &command, m_clip ? std::optional(pixels(*m_clip)) : std::nullopt };
+            if (const std::optional<PixelRect> box = extent(here);
+                box && is_empty(intersection(*box, pixels(*m_damage))))
+                continue;
+        }
         run(command);
+    }
     m_clip.reset();
     set_clip(nullptr);
 }
