@@ -70,6 +70,8 @@ protected:
     {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        // As the game does: no detour through OpenGL for the window surfaces.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         ASSERT_EQ(start_video(), 0) << SDL_GetError();
         ASSERT_EQ(TTF_Init(), 0);
         pictures = std::make_unique<PictureStore>(
