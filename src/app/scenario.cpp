@@ -124,6 +124,9 @@ public:
         , m_game(catalog, { .tracing = headless::Tracing::Off, .trace = options.trace })
     {
         m_game.windows.pointer_dir = options.pointer_dir;
+        // A script is checked by its trace and its expectations, none of which
+        // looks at what is drawn.
+        m_game.windows.record_drawing = headless::HeadlessWindows::Drawing::Skipped;
         m_at_end = options.at_end;
         m_game.windows.on_message_box = [this](const headless::MessageBoxRecord& box) { run_message_box(box); };
     }

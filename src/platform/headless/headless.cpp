@@ -57,12 +57,14 @@ void HeadlessWindows::redraw(Screen& screen)
 {
     ++m_redraws;
     // Only a window that is shown is drawn, as on a real desktop.
-    if (m_drawn.contains(screen.name()))
+    if (record_drawing == Drawing::Recorded && m_drawn.contains(screen.name()))
         draw(screen);
 }
 
 void HeadlessWindows::draw(Screen& screen)
 {
+    if (record_drawing == Drawing::Skipped)
+        return;
     const DrawContext context { m_text, m_pictures, 1.0f };
     m_drawn.insert_or_assign(std::string(screen.name()), draw_screen(screen, context));
 }

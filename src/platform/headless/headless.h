@@ -85,6 +85,11 @@ public:
     std::function<void(const MessageBoxRecord&)> on_message_box;
     enum class Boxes { CloseAtOnce, LeaveOpen };
     Boxes boxes { Boxes::CloseAtOnce };
+    // Whether shown windows are drawn, as a desktop would, into display
+    // lists that tests can read; a replay of scripts that only looks at the
+    // trace skips it.
+    enum class Drawing { Recorded, Skipped };
+    Drawing record_drawing { Drawing::Recorded };
     // Directory that pointer files are looked up in (the working directory
     // when empty).
     std::string pointer_dir;
