@@ -1,5 +1,7 @@
 #include "compositor.h"
 
+#include "system_colors.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -242,6 +244,46 @@ void Compositor::pointer_move(int x, int y)
         return;
     if (!m_box || h.window->name == kMessageBoxWindow)
         m_runtime.pointer_move(h.window->name, to_twips(x - h.window->client.x), to_twips(y - h.window->client.y));
+}
+
+DisplayList draw_window_frame(const SurfaceWindow& w, bool in_front, const DrawContext& context)
+{
+    constexpr Rgb kActiveTitle { 0x00, 0x00, 0x80 };
+    constexpr Rgb kInactiveTitle { 0x80, 0x80, 0x80 };
+    constexpr Rgb kTitleText { 0xFF, 0xFF, 0xFF };
+    constexpr Rgb kCross { 0x00, 0x00, 0x00 };
+    const int u = context.unit();
+    const auto inset = [](PixelRect r, int by) { return PixelRect { r.x + by, r.y + by, r.w - 2 * by, r.h - 2 * by }; };
+    DisplayList out;
+    out.push_back(draw::Fill { w.outer, to_rgb(kFace) });
+    out.push_back(draw::Bevel { w.outer, to_rgb(kLight), to_rgb(kDarkShadow), u });
+    out.push_back(draw::Bevel { inset(w.outer, u), to_rgb(kHighlight), to_rgb(kShadow), u });
+    const PixelRect& bar = w.title_bar;
+    out.push_back(draw::Fill { bar, in_front ? kActiveTitle : kInactiveTitle });
+    int text_x = bar.x + 2 * u;
+    if (!w.icon.empty()) {
+        const int size = bar.h - 2 * u;
+        out.push_back(draw::Picture { w.icon, 16, 16, PixelRect { bar.x + u, bar.y + u, size, size } });
+        text_x += size + u;
+    }
+    const Font title_font { .face = "Arial", .points = 8.25f, .bold = true };
+    const PixelRect title_room { bar.x, bar.y, std::max(0, w.close_box.x - bar.x - u), bar.h };
+    out.push_back(draw::Text { title_font, w.title, kTitleText, text_x,
+        bar.y + (bar.h - context.text.height(title_font)) / 2, title_room });
+    // The close box: a small raised button with a cross.
+    const PixelRect& close = w.close_box;
+    out.push_back(draw::Fill { close, to_rgb(kFace) });
+    out.push_back(draw::Bevel { close, to_rgb(kHighlight), to_rgb(kDarkShadow), u });
+    const int in = close.w / 4;
+    const int x0 = close.x + in;
+    const int x1 = close.x + close.w - in - 2 * u;
+    const int y0 = close.y + in;
+    const int y1 = close.y + close.h - in - u;
+    out.push_back(draw::Line { x0, y0, x1, y1, kCross, u });
+    out.push_back(draw::Line { x0 + u, y0, x1 + u, y1, kCross, u });
+    out.push_back(draw::Line { x1, y0, x0, y1, kCross, u });
+    out.push_back(draw::Line { x1 + u, y0, x0 + u, y1, kCross, u });
+    return out;
 }
 
 } // namespace valdrin

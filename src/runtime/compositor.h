@@ -13,6 +13,7 @@
 #pragma once
 
 #include "display_list.h"
+#include "draw_screen.h"
 #include "layout.h"
 #include "runtime.h"
 
@@ -38,6 +39,11 @@ struct SurfaceWindow {
 };
 
 enum class WindowPart { Client, TitleBar, CloseBox, Frame };
+
+// A bordered window's frame and title bar in the game's style, in surface
+// pixels: its caption, its icon and a close box, the bar dark blue while the
+// window is in front. The platform draws it under the window's own list.
+DisplayList draw_window_frame(const SurfaceWindow& window, bool in_front, const DrawContext& context);
 
 class Compositor {
 public:

@@ -151,4 +151,25 @@ TEST_F(OneSurface, WhileABoxIsOpenNoOtherWindowTakesInput)
     EXPECT_FALSE(game.rt.message_box_open());
 }
 
+TEST_F(OneSurface, ATitleBarShowsItsCaptionAndIconBeforeItsCloseBox)
+{
+    open("Menu");
+    open("Pass");
+    for (const bool in_front : { true, false }) {
+        const SurfaceWindow& pass = *surface.find("Pass");
+        const DisplayList frame = draw_window_frame(pass, in_front, game.windows.drawing());
+        const auto* bar = std::get_if<draw::Fill>(&frame.at(3));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->rect, pass.title_bar);
+        EXPECT_EQ(bar->color, in_front ? Rgb { 0, 0, 0x80 } : Rgb { 0x80, 0x80, 0x80 });
+        bool captioned = false;
+        for (const DrawCommand& command : frame)
+            if (const auto* text = std::get_if<draw::Text>(&command)) {
+                captioned = text->text == "PASSWORD";
+                EXPECT_LE(text->clip.x + text->clip.w, pass.close_box.x) << "the caption stops before the close box";
+            }
+        EXPECT_TRUE(captioned);
+    }
+}
+
 } // namespace

@@ -12,12 +12,8 @@ namespace valdrin::sdl {
 
 namespace {
 
-// The desktop behind the windows, and the title bars of the game's style.
+// The desktop behind the windows.
 constexpr SDL_Color kDesktop { 0x00, 0x80, 0x80, 255 };
-constexpr SDL_Color kActiveTitle { 0x00, 0x00, 0x80, 255 };
-constexpr SDL_Color kInactiveTitle { 0x80, 0x80, 0x80, 255 };
-constexpr SDL_Color kTitleText { 0xFF, 0xFF, 0xFF, 255 };
-constexpr SDL_Color kBlack { 0, 0, 0, 255 };
 
 SDL_Rect sdl_rect(const PixelRect& r) { return SDL_Rect { r.x, r.y, r.w, r.h }; }
 
@@ -186,44 +182,6 @@ SurfacePtr SdlSurface::capture()
     return m_canvas->read_pixels();
 }
 
-void SdlSurface::draw_frame(const SurfaceWindow& w, bool active)
-{
-    Canvas& c = *m_canvas;
-    const int u = c.unit();
-    const SDL_Rect outer = sdl_rect(w.outer);
-    c.fill(outer, to_sdl(kFace));
-    c.bevel(outer, to_sdl(kLight), to_sdl(kDarkShadow), u);
-    c.bevel(SDL_Rect { outer.x + u, outer.y + u, outer.w - 2 * u, outer.h - 2 * u }, to_sdl(kHighlight),
-        to_sdl(kShadow), u);
-    const SDL_Rect bar = sdl_rect(w.title_bar);
-    c.fill(bar, active ? kActiveTitle : kInactiveTitle);
-    int text_x = bar.x + 2 * u;
-    if (!w.icon.empty()) {
-        const int size = bar.h - 2 * u;
-        if (const Picture* icon = m_pictures.layout_picture(w.icon, 16, 16)) {
-            c.picture(*icon, SDL_Rect { bar.x + u, bar.y + u, size, size });
-            text_x += size + u;
-        }
-    }
-    if (TTF_Font* font = m_fonts.font(Font { .face = "Arial", .points = 8.25f, .bold = true })) {
-        const SDL_Rect clip { bar.x, bar.y, std::max(0, w.close_box.x - bar.x - u), bar.h };
-        c.clip(&clip);
-        c.text(font, w.title, kTitleText, text_x, bar.y + (bar.h - TTF_FontHeight(font)) / 2);
-        c.clip(nullptr);
-    }
-    // The close box: a small raised button with a cross.
-    const SDL_Rect close = sdl_rect(w.close_box);
-    c.fill(close, to_sdl(kFace));
-    c.bevel(close, to_sdl(kHighlight), to_sdl(kDarkShadow), u);
-    const int inset = close.w / 4;
-    for (int d = 0; d < 2 * u; ++d) {
-        c.line(close.x + inset + d, close.y + inset, close.x + close.w - inset - 2 * u + d, close.y + close.h - inset - u,
-            kBlack, 1);
-        c.line(close.x + close.w - inset - 2 * u + d, close.y + inset, close.x + inset + d, close.y + close.h - inset - u,
-            kBlack, 1);
-    }
-}
-
 void SdlSurface::draw(Extent extent)
 {
     SDL_Renderer* r = m_renderer.get();
@@ -279,7 +237,7 @@ void SdlSurface::draw(Extent extent)
         if (damage && !overlaps(w->outer, *damage))
             continue;
         if (w->border != Border::None)
-            draw_frame(*w, w == order.back());
+            m_canvas->run(draw_window_frame(*w, w == order.back(), m_canvas->context()));
         const SDL_Rect client = sdl_rect(w->client);
         const SDL_Rect viewport = place(client);
         SDL_RenderSetViewport(r, &viewport);

@@ -68,7 +68,6 @@ private:
     // Draws every window, or only the part of the surface that differs from
     // what was drawn last.
     void draw(Extent extent);
-    void draw_frame(const SurfaceWindow& w, bool active);
 
     PictureStore& m_pictures;
     FontBook& m_fonts;
