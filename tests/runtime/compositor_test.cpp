@@ -161,7 +161,8 @@ TEST_F(OneSurface, ATitleBarShowsItsCaptionAndIconBeforeItsCloseBox)
         const auto* bar = std::get_if<draw::Fill>(&frame.at(3));
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->rect, pass.title_bar);
-        EXPECT_EQ(bar->color, in_front ? Rgb { 0, 0, 0x80 } : Rgb { 0x80, 0x80, 0x80 });
+        const Rgb expected = in_front ? Rgb { 0, 0, 0x80 } : Rgb { 0x80, 0x80, 0x80 };
+        EXPECT_EQ(bar->color, expected) << "dark blue in front, grey behind";
         bool captioned = false;
         for (const DrawCommand& command : frame)
             if (const auto* text = std::get_if<draw::Text>(&command)) {
