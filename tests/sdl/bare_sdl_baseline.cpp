@@ -126,20 +126,22 @@ void wait_until(std::int64_t deadline_us)
     }
 }
 
-int first_frame(std::int64_t started_ns)
+int first_frame(std::int64_t started_ns, int width, int height)
 {
-    // The size of the game's first window.
-    BareWindow window(413, 267, true);
+    // The size of the game's first window, or of its one window.
+    BareWindow window(width, height, true);
     std::printf("%.2f\n", double(steady_ns() - started_ns) / 1e6);
     return 0;
 }
 
-enum class Look { HubWindow, FullScreen };
+enum class Look { HubWindow, OneWindow, FullScreen };
 
 int cpu(Look look)
 {
     // The size of the hub's window, or of the game's one window.
     BareWindow window(look == Look::HubWindow ? 242 : 800, look == Look::HubWindow ? 373 : 600, false);
+    if (look == Look::OneWindow)
+        SDL_RenderSetLogicalSize(window.renderer(), 800, 600);
     if (look == Look::FullScreen) {
         SDL_SetWindowFullscreen(window.window(), SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_RenderSetLogicalSize(window.renderer(), 800, 600);
@@ -280,10 +282,10 @@ int main(int argc, char** argv)
 {
     const std::string mode = argc >= 2 ? argv[1] : "";
     if (mode == "first-frame" && argc >= 3)
-        return first_frame(std::atoll(argv[2]));
+        return first_frame(std::atoll(argv[2]), argc >= 5 ? std::atoi(argv[3]) : 413, argc >= 5 ? std::atoi(argv[4]) : 267);
     if (mode == "cpu") {
         const std::string look = argc >= 3 ? argv[2] : "";
-        return cpu(look == "full" ? Look::FullScreen : Look::HubWindow);
+        return cpu(look == "full" ? Look::FullScreen : look == "one" ? Look::OneWindow : Look::HubWindow);
     }
     if (mode == "lateness" && argc >= 4)
         return lateness(std::atoi(argv[2]), std::atoi(argv[3]));
@@ -291,6 +293,6 @@ int main(int argc, char** argv)
         return latency(std::atoi(argv[2]), std::atoi(argv[3]),
             SDL_Rect { std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]) });
     std::fprintf(stderr,
-        "usage: bare_sdl_baseline first-frame NS | cpu [full] | lateness MS COUNT | latency W H X Y BW BH\n");
+        "usage: bare_sdl_baseline first-frame NS [W H] | cpu [one|full] | lateness MS COUNT | latency W H X Y BW BH\n");
     return 2;
 }

@@ -611,7 +611,9 @@ int main(int argc, char** argv)
                         run_game({ "first-frame", std::to_string(monotonic_ns()), "one" }));
                 },
                 [&] {
-                    take_start(start_one.bare, memory_one.bare, run_bare({ "first-frame", std::to_string(monotonic_ns()) }));
+                    // The bare program's window as large as the game's one window.
+                    take_start(start_one.bare, memory_one.bare,
+                        run_bare({ "first-frame", std::to_string(monotonic_ns()), "800", "600" }));
                 });
         const auto take_cpu = [&](Pair& into, Pair& frames, bool game, const IdleCpu& idle) {
             if (&into == &cpu_full)
@@ -625,7 +627,7 @@ int main(int argc, char** argv)
         };
         struct CpuFigure {
             const char* name;
-            const char* window;  // the game's last argument; the bare program takes only "full"
+            const char* window;  // the last argument of both programs
             Pair& cpu;
             Pair& frames;
         };
@@ -637,7 +639,7 @@ int main(int argc, char** argv)
             std::vector<std::string> game_args = { "--child", "cpu" }, bare_args = { "cpu" };
             if (*f.window)
                 game_args.push_back(f.window);
-            if (std::strcmp(f.window, "full") == 0)
+            if (*f.window)
                 bare_args.push_back(f.window);
             both([&] { take_cpu(f.cpu, f.frames, true, idle_cpu(g_self, game_args)); },
                 [&] { take_cpu(f.cpu, f.frames, false, idle_cpu(g_bare, bare_args)); });
