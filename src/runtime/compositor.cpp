@@ -1,6 +1,7 @@
 #include "compositor.h"
 
 #include "system_colors.h"
+#include "widget_painter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -253,11 +254,10 @@ DisplayList draw_window_frame(const SurfaceWindow& w, bool in_front, const DrawC
     constexpr Rgb kTitleText { 0xFF, 0xFF, 0xFF };
     constexpr Rgb kCross { 0x00, 0x00, 0x00 };
     const int u = context.unit();
-    const auto inset = [](PixelRect r, int by) { return PixelRect { r.x + by, r.y + by, r.w - 2 * by, r.h - 2 * by }; };
     DisplayList out;
     out.push_back(draw::Fill { w.outer, to_rgb(kFace) });
     out.push_back(draw::Bevel { w.outer, to_rgb(kLight), to_rgb(kDarkShadow), u });
-    out.push_back(draw::Bevel { inset(w.outer, u), to_rgb(kHighlight), to_rgb(kShadow), u });
+    out.push_back(draw::Bevel { shrink(w.outer, u), to_rgb(kHighlight), to_rgb(kShadow), u });
     const PixelRect& bar = w.title_bar;
     out.push_back(draw::Fill { bar, in_front ? kActiveTitle : kInactiveTitle });
     int text_x = bar.x + 2 * u;

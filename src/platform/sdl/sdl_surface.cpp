@@ -82,14 +82,7 @@ void SdlSurface::redraw(Screen&) { m_pending = true; }
 void SdlSurface::pointer_changed(const Screen& screen)
 {
     CursorPtr& cursor = m_cursors[std::string(screen.name())];
-    cursor.reset();
-    if (screen.mouse_pointer() == 99) {
-        const Picture* picture = screen.mouse_icon_file().empty()
-            ? m_pictures.layout_picture(screen.window().mouse_icon, 32, 32)
-            : m_pictures.pointer_file(screen.mouse_icon_file());
-        if (picture)
-            cursor = make_cursor(*picture, m_fonts.scale());
-    }
+    cursor = screen_cursor(screen, m_pictures, m_fonts.scale());
     if (m_pointer_over == screen.name())
         SDL_SetCursor(cursor ? cursor.get() : SDL_GetDefaultCursor());
 }

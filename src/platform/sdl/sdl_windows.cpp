@@ -50,6 +50,16 @@ CursorPtr make_cursor(const Picture& picture, float scale)
 }
 
 
+CursorPtr screen_cursor(const Screen& screen, PictureStore& pictures, float scale)
+{
+    if (screen.mouse_pointer() != 99)
+        return nullptr;
+    const Picture* picture = screen.mouse_icon_file().empty()
+        ? pictures.layout_picture(screen.window().mouse_icon, 32, 32)
+        : pictures.pointer_file(screen.mouse_icon_file());
+    return picture ? make_cursor(*picture, scale) : nullptr;
+}
+
 SdlWindows::SdlWindows(PictureStore& pictures, FontBook& fonts)
     : m_pictures(pictures)
     , m_fonts(fonts)
@@ -220,15 +230,7 @@ std::size_t SdlWindows::text_cache_bytes(const Screen& screen) const
 
 void SdlWindows::update_cursor(GameWindow& w)
 {
-    const Screen& s = *w.screen;
-    w.cursor.reset();
-    if (s.mouse_pointer() == 99) {
-        const Picture* picture = s.mouse_icon_file().empty()
-            ? m_pictures.layout_picture(s.window().mouse_icon, 32, 32)
-            : m_pictures.pointer_file(s.mouse_icon_file());
-        if (picture)
-            w.cursor = make_cursor(*picture, scale());
-    }
+    w.cursor = screen_cursor(*w.screen, m_pictures, scale());
 }
 
 void SdlWindows::pointer_changed(const Screen& screen)

@@ -28,6 +28,9 @@ struct WindowFailure : std::runtime_error {
 // A pointer picture as an SDL cursor, grown with the game's scale; null
 // where the video driver makes no cursors.
 CursorPtr make_cursor(const Picture& picture, float scale);
+// The pointer a screen asks for: its own picture (its layout's, or the file
+// a handler loaded) when its MousePointer is 99; null for the arrow.
+CursorPtr screen_cursor(const Screen& screen, PictureStore& pictures, float scale);
 
 class SdlWindows final : public WindowSystem {
 public:
