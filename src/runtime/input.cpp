@@ -93,6 +93,8 @@ std::size_t Runtime::text_offset_at(const Widget& box, Twips x)
 
 void Runtime::pointer_down(std::string_view window, Twips x, Twips y, KeyMods mods, int clicks)
 {
+    if (paused())
+        return;
     if (window == kMessageBoxWindow)
         return point_at_box(BoxPointer::Down, x, y);
     if (m_ended || busy() || in_modal())
@@ -117,6 +119,8 @@ void Runtime::pointer_down(std::string_view window, Twips x, Twips y, KeyMods mo
 
 void Runtime::pointer_up(std::string_view window, Twips x, Twips y)
 {
+    if (paused())
+        return;
     if (window == kMessageBoxWindow)
         return point_at_box(BoxPointer::Up, x, y);
     if (!m_press)
@@ -130,6 +134,8 @@ void Runtime::pointer_up(std::string_view window, Twips x, Twips y)
 
 void Runtime::pointer_move(std::string_view window, Twips x, Twips y)
 {
+    if (paused())
+        return;
     if (window == kMessageBoxWindow)
         return point_at_box(BoxPointer::Move, x, y);
     if (m_ended || busy() || in_modal())
@@ -148,8 +154,16 @@ void Runtime::pointer_move(std::string_view window, Twips x, Twips y)
     mouse_move_at(window, x, y);
 }
 
+bool Runtime::typing_in(std::string_view window) const
+{
+    const Screen* s = find(window);
+    return s && s->focus() >= 0 && widget_class(s->widgets()[std::size_t(s->focus())].kind).type != nullptr;
+}
+
 void Runtime::key_down(std::string_view window, Key key, KeyMods mods, KeyRepeat repeat)
 {
+    if (paused())
+        return;
     if (m_box) {
         if (repeat == KeyRepeat::No && (key == Key::Return || key == Key::Escape || key == Key::Space))
             close_message_box();
@@ -170,7 +184,7 @@ void Runtime::key_down(std::string_view window, Key key, KeyMods mods, KeyRepeat
 void Runtime::text_typed(std::string_view window, std::string_view text)
 {
     // The space bar arrives as a key too, which also clicks buttons.
-    if (text != " ")
+    if (text != " " && !paused())
         type_text(window, text);
 }
 

@@ -85,6 +85,20 @@ public:
     virtual void play(SoundId sound) = 0;
     // Stops the sound if it plays and releases it.
     virtual void close(SoundId sound) = 0;
+
+    // How far an open sound has played, in milliseconds from its start; 0
+    // for a silent one. A kept game stores it so that a song goes on where
+    // it was.
+    virtual Millis position(SoundId) const { return 0; }
+    // Moves an open sound that has not started playing to a point from its
+    // start (a song resumed from a kept game).
+    virtual void seek(SoundId, Millis) { }
+    // The game is paused: every sound holds where it is, and goes on from
+    // there when the game does.
+    virtual void set_paused(bool) { }
+    // The player turned music and sound off (or on again). Muted sounds
+    // keep their time, so that they come back where they would have been.
+    virtual void set_muted(bool) { }
 };
 
 struct Platform {

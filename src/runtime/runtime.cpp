@@ -386,10 +386,33 @@ void Runtime::start_counting(Widget& timer)
     timer.tick_order = m_next_tick_order++;
 }
 
+void Runtime::set_paused(bool pause)
+{
+    if (pause == paused() || m_ended)
+        return;
+    if (pause) {
+        release_pointer();
+        m_paused_at = now();
+        m_platform.audio.set_paused(true);
+        trace("pause", {});
+        return;
+    }
+    // The time spent paused never happened, for the timers and the trace.
+    const Millis held = now() - *m_paused_at;
+    m_paused_at.reset();
+    for (auto& s : m_screens)
+        for (const int timer : s->timers())
+            if (Widget& w = s->widgets()[std::size_t(timer)]; w.next_tick)
+                *w.next_tick += held;
+    m_start_time += held;
+    m_platform.audio.set_paused(false);
+    trace("resume", {});
+}
+
 std::optional<Millis> Runtime::next_deadline() const
 {
     // Under a message box no tick is delivered: only input can end the wait.
-    if (in_modal())
+    if (in_modal() || paused())
         return std::nullopt;
     std::optional<Millis> best;
     for (const auto& s : m_screens)
@@ -402,7 +425,7 @@ std::optional<Millis> Runtime::next_deadline() const
 void Runtime::deliver_due_timers()
 {
     const Millis t = now();
-    while (!m_ended && !busy() && !in_modal()) {
+    while (!m_ended && !busy() && !in_modal() && !paused()) {
         Screen* due_screen = nullptr;
         Widget* due = nullptr;
         for (auto& s : m_screens)

@@ -156,6 +156,16 @@ public:
 
     // The player closed the open message box.
     void close_message_box();
+
+    // --- Pause ----------------------------------------------------------------
+    // The player paused the game: its clock stops, no timer ticks, sounds
+    // hold and the screens take no pointer or key; going on, every timer has
+    // exactly the time it had left. Closing a window and quitting still work.
+    void set_paused(bool paused);
+    bool paused() const { return m_paused_at.has_value(); }
+    // Whether a text box of the window has the keyboard focus, so that a
+    // letter key is the player's typing rather than a key of the game's own.
+    bool typing_in(std::string_view window) const;
     bool message_box_open() const { return m_box.has_value(); }
 
     // --- Events ---------------------------------------------------------------
@@ -193,6 +203,8 @@ public:
     bool in_modal() const { return m_box.has_value(); }
     bool busy() const { return m_handler_depth > 0; }
     Millis now() const { return m_platform.clock.now(); }
+    // The game's own time: it stands still while the game is paused.
+    Millis game_now() const { return m_paused_at ? *m_paused_at : now(); }
     Trace* trace() { return m_trace; }
 
     // Present screens in creation order.
@@ -270,6 +282,8 @@ private:
     };
     std::optional<Press> m_press;
     bool m_ended { false };
+    // When the player paused the game.
+    std::optional<Millis> m_paused_at;
 };
 
 } // namespace valdrin

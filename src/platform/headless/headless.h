@@ -128,7 +128,11 @@ public:
     SoundId open(const std::string& file, std::string_view device_type) override;
     void play(SoundId sound) override;
     void close(SoundId sound) override;
+    void set_paused(bool paused) override { m_paused = paused; }
+    void set_muted(bool muted) override { m_muted = muted; }
 
+    bool paused() const { return m_paused; }
+    bool muted() const { return m_muted; }
     const std::vector<AudioCall>& calls() const { return m_calls; }
     // Files that are playing now (opened, played, not closed).
     std::vector<std::string> playing() const;
@@ -138,6 +142,8 @@ private:
     std::map<SoundId, std::string> m_open;
     std::map<SoundId, bool> m_playing;
     SoundId m_next { 1 };
+    bool m_paused { false };
+    bool m_muted { false };
 };
 
 } // namespace valdrin::headless
