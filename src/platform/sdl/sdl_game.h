@@ -26,6 +26,11 @@ struct GameOptions {
     std::string first_screen { "start1" };
     std::string icon {};  // the game's icon picture, for windows without one of their own
     bool full_screen { false };  // one window only: start at full screen
+    std::string screenshot_dir {};  // where F12 puts its pictures (made when first needed)
+    // The player turned music and sound off or on (M), or switched full
+    // screen (F11, Alt+Enter): the choice is kept for the next start.
+    std::function<void(bool muted)> mute_changed {};
+    std::function<void(bool full_screen)> full_screen_changed {};
 };
 
 // The running game's parts, for measurements.
