@@ -128,7 +128,9 @@ public:
         // looks at what is drawn.
         m_game.windows.record_drawing = headless::HeadlessWindows::Drawing::Skipped;
         m_at_end = options.at_end;
-        m_game.windows.on_message_box = [this](const headless::MessageBoxRecord& box) { run_message_box(box); };
+        // A box stays open, holding the game, until the script's `msgbox ok`.
+        m_game.windows.boxes = headless::HeadlessWindows::Boxes::LeaveOpen;
+        m_game.windows.on_message_box = [this](const headless::MessageBoxRecord& box) { m_open_box = box; };
     }
 
     void run()
@@ -136,6 +138,8 @@ public:
         m_runtime.start();
         while (next_line())
             execute();
+        if (m_open_box)
+            throw ScriptEnded {};
         if (m_at_end)
             m_at_end(m_runtime);
     }
@@ -153,25 +157,6 @@ private:
                 return true;
         }
         return false;
-    }
-
-    // The handler that opened the box waits here while the script goes on,
-    // until `msgbox ok`.
-    void run_message_box(const headless::MessageBoxRecord& box)
-    {
-        m_open_box = box;
-        while (true) {
-            if (!next_line())
-                throw ScriptEnded {};
-            if (word(0) == "msgbox") {
-                arity(2);
-                if (word(1) != "ok")
-                    throw Failure { "msgbox ok", m_line };
-                m_open_box.reset();
-                return;
-            }
-            execute();
-        }
     }
 
     const std::string& word(std::size_t i) const
@@ -261,7 +246,13 @@ private:
             arity(2);
             m_runtime.close_window(word(1));
         } else if (cmd == "msgbox") {
-            throw Failure { "an open message box", "none" };
+            arity(2);
+            if (word(1) != "ok")
+                throw Failure { "msgbox ok", m_line };
+            if (!m_open_box)
+                throw Failure { "an open message box", "none" };
+            m_open_box.reset();
+            m_runtime.close_message_box();
         } else if (cmd == "set") {
             arity(3);
             set_property(word(1), word(2));

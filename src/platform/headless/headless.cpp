@@ -80,10 +80,8 @@ BoxAnswer HeadlessWindows::open_message_box(const MessageBoxView& box)
     m_boxes.push_back({ std::string(box.title), std::string(box.prompt), box.style,
         box.owner ? std::string(box.owner->name()) : "" });
     m_box_list.clear();
-    if (on_message_box) {
+    if (on_message_box)
         on_message_box(m_boxes.back());
-        return BoxAnswer::Closed;
-    }
     return boxes == Boxes::LeaveOpen ? BoxAnswer::Open : BoxAnswer::Closed;
 }
 

@@ -79,9 +79,9 @@ public:
     std::string clipboard_text() override { return m_clipboard; }
     void set_clipboard_text(std::string_view text) override { m_clipboard = text; }
 
-    // Runs while a message box is open; the box closes when it returns.
-    // Without one the box is closed at once, unless the boxes are left open
-    // for the player's input to close.
+    // Runs when a message box opens. The box is then closed at once, as
+    // though read, unless the boxes are left open for the player's input
+    // to close.
     std::function<void(const MessageBoxRecord&)> on_message_box;
     enum class Boxes { CloseAtOnce, LeaveOpen };
     Boxes boxes { Boxes::CloseAtOnce };
