@@ -64,7 +64,22 @@ void ScreenCatalog::add(const ScreenDefinition& def)
             fail(def.name, "a " + std::string(to_string(it->kind)) + " has no " + std::string(to_string(h.event))
                     + " event (" + what + ")");
     }
+    std::set<std::string_view> after_names;
+    for (const AfterBoxBinding& a : def.after_box) {
+        if (a.name.empty() || !a.after)
+            fail(def.name, "what follows a message box needs a name and a function");
+        if (!after_names.insert(a.name).second)
+            fail(def.name, "two sequels to message boxes named '" + std::string(a.name) + "'");
+    }
     m_screens.emplace(def.name, &def);
+}
+
+const AfterBoxBinding* find_after_box(const ScreenDefinition& screen, std::string_view name)
+{
+    for (const AfterBoxBinding& a : screen.after_box)
+        if (a.name == name)
+            return &a;
+    return nullptr;
 }
 
 std::vector<std::string_view> ScreenCatalog::names() const

@@ -49,11 +49,23 @@ struct WindowSpec {
     bool place_centered { true };
 };
 
+// The rest of a handler that opened a message box, run once the player has
+// closed it. It is bound by name so that a game kept with the box open
+// knows, when it comes back, what is still to run.
+struct AfterBoxBinding {
+    std::string_view name;
+    Handler after;
+};
+
 struct ScreenDefinition {
     std::string_view name;
     WindowSpec window;
     std::vector<WidgetSpec> widgets;
     std::vector<HandlerBinding> handlers;
+    std::vector<AfterBoxBinding> after_box {};
 };
+
+// The binding of that name, or null.
+const AfterBoxBinding* find_after_box(const ScreenDefinition& screen, std::string_view name);
 
 } // namespace valdrin

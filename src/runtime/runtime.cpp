@@ -204,7 +204,7 @@ void Runtime::run_event(const std::function<void()>& body)
             m_platform.windows.close_message_box();
         }
         open_box(nullptr, "Valdrin", std::string("Run-time error:\n") + fault.what(), MsgBoxStyle::Plain,
-            [](Runtime& rt) { rt.finish_program(); });
+            { "", std::string(kRunTimeErrorBox), [](Runtime& rt) { rt.finish_program(); } });
         if (!m_box)
             finish_program();
         return;
@@ -276,10 +276,18 @@ void Runtime::set_pointer_from_file(std::string_view name, const std::string& fi
     m_platform.windows.pointer_changed(s);
 }
 
-void Runtime::msg_box(std::string_view prompt, MsgBoxStyle style, std::string_view title, AfterBox after)
+void Runtime::msg_box(std::string_view prompt, MsgBoxStyle style, std::string_view title, std::string_view after)
 {
     if (m_box)
         throw ProgrammingError("a message box opened while another is open");
+    BoxSequel sequel;
+    if (!after.empty()) {
+        const std::string screen = m_handler_screens.empty() ? std::string() : m_handler_screens.back();
+        const AfterBoxBinding* binding = screen.empty() ? nullptr : find_after_box(definition_of(screen), after);
+        if (!binding)
+            throw ProgrammingError("no sequel '" + std::string(after) + "' to a message box on screen '" + screen + "'");
+        sequel = { screen, std::string(after), binding->after };
+    }
     trace("msgbox", { { "style", std::to_string(int(style)), Trace::Form::Literal }, { "title", std::string(title) },
                         { "prompt", std::string(prompt) } });
     // The box stands over the screen whose handler opened it; should that
@@ -291,16 +299,16 @@ void Runtime::msg_box(std::string_view prompt, MsgBoxStyle style, std::string_vi
     for (auto it = m_screens.rbegin(); it != m_screens.rend() && !owner; ++it)
         if ((*it)->visible())
             owner = it->get();
-    open_box(owner, title, prompt, style, std::move(after));
+    open_box(owner, title, prompt, style, std::move(sequel));
 }
 
 void Runtime::open_box(const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style,
-    AfterBox after)
+    BoxSequel sequel)
 {
     // Let the player see what the handler has changed so far behind the box.
     redraw_changed();
     release_pointer();
-    m_box = OpenBox { std::move(after), m_handler_screens };
+    m_box = OpenBox { std::move(sequel.after), std::move(sequel.screen), std::move(sequel.name), m_handler_screens };
     m_box->layout = layout_message_box(title, prompt, style, m_platform.windows.drawing());
     const MessageBoxView view { owner, title, prompt, style, m_box->layout.width, m_box->layout.height };
     if (m_platform.windows.open_message_box(view) == BoxAnswer::Open) {

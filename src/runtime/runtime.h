@@ -115,6 +115,8 @@ inline constexpr std::string_view kMessageBoxWindow = "(message box)";
 // What runs when the player closes a message box: the rest of the handler
 // that opened it.
 using AfterBox = std::function<void(Runtime&)>;
+// The name the game's fault box is kept under: closing it ends the program.
+inline constexpr std::string_view kRunTimeErrorBox = "(run-time error)";
 
 class Runtime {
 public:
@@ -133,9 +135,11 @@ public:
     void unload(std::string_view screen);
     // LoadPicture(file) as the screen's MouseIcon, then MousePointer 99.
     void set_pointer_from_file(std::string_view screen, const std::string& file);
-    // A handler's last act: the box opens and the handler ends; `after` runs,
-    // as the rest of that handler, once the player has closed the box.
-    void msg_box(std::string_view prompt, MsgBoxStyle style, std::string_view title, AfterBox after = {});
+    // A handler's last act: the box opens and the handler ends; the screen's
+    // `after_box` binding named `after` (none when empty) runs, as the rest
+    // of that handler, once the player has closed the box. A name the
+    // handler's screen does not bind is a ProgrammingError.
+    void msg_box(std::string_view prompt, MsgBoxStyle style, std::string_view title, std::string_view after = {});
     // Ends the game at once: no Unload handler runs.
     [[noreturn]] void end_program();
 
@@ -228,8 +232,13 @@ private:
     // handler after its message box), with the same handling of its end.
     void run_event(const std::function<void()>& body);
     // The box is open; `after` runs when it closes.
+    struct BoxSequel {
+        std::string screen {};
+        std::string name {};
+        AfterBox after {};
+    };
     void open_box(const Screen* owner, std::string_view title, std::string_view prompt, MsgBoxStyle style,
-        AfterBox after);
+        BoxSequel sequel);
     void release_pointer();
     // The left button came up over a point, having gone down on `held`.
     void release_click(std::string_view screen, Twips x, Twips y, std::string_view held);
@@ -269,6 +278,9 @@ private:
     // The open message box: what it says, and what runs when it closes.
     struct OpenBox {
         AfterBox after;
+        // Where `after` is bound: a screen and a name of its `after_box`.
+        std::string after_screen {};
+        std::string after_name {};
         std::vector<std::string> handler_screens;  // of the handler that opened it
         MessageBoxLayout layout {};
         bool pressed { false };  // the left button went down on OK

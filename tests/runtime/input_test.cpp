@@ -152,12 +152,12 @@ ScreenDefinition box_screen(bool goes_on_after_box)
                           rt.widget("Alien", "Label1").set_caption("too soon");
                       })
                     : Handler([](Runtime& rt) {
-                          rt.msg_box("read me", MsgBoxStyle::Plain, "Box",
-                              [](Runtime& rt) { rt.widget("Alien", "Label1").set_caption("after"); });
+                          rt.msg_box("read me", MsgBoxStyle::Plain, "Box", "after");
                       }) },
             { "Command2", Event::Click, [](Runtime& rt) { rt.widget("Alien", "Label1").add(1); } },
             { "Timer1", Event::Timer, [](Runtime& rt) { rt.widget("Alien", "Label2").add(1); } },
         },
+        .after_box = { { "after", [](Runtime& rt) { rt.widget("Alien", "Label1").set_caption("after"); } } },
     };
 }
 

@@ -56,12 +56,14 @@ ScreenDefinition timers_screen(Log& log)
             { "Timer5", Event::Timer,
                 [](Runtime& rt) {
                     rt.widget("Alien", "Timer5").set_enabled(false);
-                    rt.msg_box("wait", MsgBoxStyle::Information, "Box", [](Runtime& rt) {
-                        if (rt.widget("Alien", "Label1").caption() == "disable")
-                            rt.widget("Alien", "Timer4").set_enabled(false);
-                    });
+                    rt.msg_box("wait", MsgBoxStyle::Information, "Box", "maybe disable");
                 } },
         },
+        .after_box = { { "maybe disable",
+            [](Runtime& rt) {
+                if (rt.widget("Alien", "Label1").caption() == "disable")
+                    rt.widget("Alien", "Timer4").set_enabled(false);
+            } } },
     };
 }
 

@@ -94,12 +94,16 @@ void vyber_Timer4_Timer(Runtime& rt)
         return;
 
     hub(rt, "Command8").set_enabled(true);
-    rt.msg_box("SUPER BONUS 366 KREDIT!", MsgBoxStyle::Plain, "super Bonus! All world Complete", [](Runtime& rt) {
-        hub_balance(rt).add(kPayment);
-        hub(rt, "Timer4").set_enabled(false);
-        hub(rt, "Image2").set_visible(true);
-        hub(rt, "Image2").set_enabled(true);
-    });
+    rt.msg_box("SUPER BONUS 366 KREDIT!", MsgBoxStyle::Plain, "super Bonus! All world Complete", "bonus paid");
+}
+
+// Once the player has read of the bonus: paid, and the deathmatch's door open.
+void vyber_bonus_paid(Runtime& rt)
+{
+    hub_balance(rt).add(kPayment);
+    hub(rt, "Timer4").set_enabled(false);
+    hub(rt, "Image2").set_visible(true);
+    hub(rt, "Image2").set_enabled(true);
 }
 
 } // namespace
@@ -201,6 +205,7 @@ const ScreenDefinition& vyber()
                 { "Timer3", Event::Timer, &vyber_Timer3_Timer },
                 { "Timer4", Event::Timer, &vyber_Timer4_Timer },
             },
+            .after_box = { { "bonus paid", &vyber_bonus_paid } },
         };
         std::ranges::move(world_buttons(), std::back_inserter(def.handlers));
         return def;

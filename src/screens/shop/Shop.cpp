@@ -68,22 +68,34 @@ void Shop_Timer1_Timer(Runtime& rt)
 }
 
 // Armour: more time for each creature in every world, a world that does not
-// exist yet created hidden to receive it.
-void buy_armour(Runtime& rt, double price, std::string_view message, int extra_ms)
+// exist yet created hidden to receive it; the time is added once the player
+// has read the box.
+void add_armour(Runtime& rt, int extra_ms)
 {
-    deduct(rt, price);
-    rt.msg_box(message, MsgBoxStyle::Plain, "Valdrin", [extra_ms](Runtime& rt) {
-        for (const WorldEntry& world : kWorlds) {
-            WidgetRef limit = rt.widget(world.screen, "Timer1");
-            limit.set_interval(static_cast<long long>(limit.interval()) + extra_ms);
-        }
-        rt.unload("Shop");
-    });
+    for (const WorldEntry& world : kWorlds) {
+        WidgetRef limit = rt.widget(world.screen, "Timer1");
+        limit.set_interval(static_cast<long long>(limit.interval()) + extra_ms);
+    }
+    rt.unload("Shop");
 }
 
-void Shop_Command1_Click(Runtime& rt) { buy_armour(rt, 366, "YOU HAVE EASY ARMOR (+ 200)", 200); }
-void Shop_Command2_Click(Runtime& rt) { buy_armour(rt, 732, "YOU HAVE MEDIUM ARMOR (+ 500)", 500); }
-void Shop_Command3_Click(Runtime& rt) { buy_armour(rt, 1098, "YOU HAVE SUPER ARMOR (+ 1000)", 1000); }
+void Shop_Command1_Click(Runtime& rt)
+{
+    deduct(rt, 366);
+    rt.msg_box("YOU HAVE EASY ARMOR (+ 200)", MsgBoxStyle::Plain, "Valdrin", "easy armour");
+}
+
+void Shop_Command2_Click(Runtime& rt)
+{
+    deduct(rt, 732);
+    rt.msg_box("YOU HAVE MEDIUM ARMOR (+ 500)", MsgBoxStyle::Plain, "Valdrin", "medium armour");
+}
+
+void Shop_Command3_Click(Runtime& rt)
+{
+    deduct(rt, 1098);
+    rt.msg_box("YOU HAVE SUPER ARMOR (+ 1000)", MsgBoxStyle::Plain, "Valdrin", "super armour");
+}
 
 void arm_the_worlds(Runtime& rt, std::string_view pointer)
 {
@@ -94,20 +106,13 @@ void arm_the_worlds(Runtime& rt, std::string_view pointer)
 // The bazooka's message comes before the payment, the flame thrower's after.
 void Shop_Command4_Click(Runtime& rt)
 {
-    rt.msg_box(" YOU BUY BAZOOKA ONLY FOR ONE ROUND", MsgBoxStyle::Plain, "BUY", [](Runtime& rt) {
-        deduct(rt, 366);
-        arm_the_worlds(rt, kBazookaPointer);
-        rt.unload("Shop");
-    });
+    rt.msg_box(" YOU BUY BAZOOKA ONLY FOR ONE ROUND", MsgBoxStyle::Plain, "BUY", "bazooka");
 }
 
 void Shop_Command5_Click(Runtime& rt)
 {
     deduct(rt, 366);
-    rt.msg_box("YOU BUY FLAME THROWER ONLY FOR ONE ROUND", MsgBoxStyle::Plain, "BUY", [](Runtime& rt) {
-        arm_the_worlds(rt, kFlameThrowerPointer);
-        rt.unload("Shop");
-    });
+    rt.msg_box("YOU BUY FLAME THROWER ONLY FOR ONE ROUND", MsgBoxStyle::Plain, "BUY", "flame thrower");
 }
 
 // A credit maker switches on one of the hub's payment timers; one already
@@ -116,7 +121,7 @@ void buy_credit_maker(Runtime& rt, double price, std::string_view hub_timer, std
 {
     deduct(rt, price);
     rt.widget("vyber", hub_timer).set_enabled(true);
-    rt.msg_box(message, MsgBoxStyle::Plain, "BUY", [](Runtime& rt) { rt.unload("Shop"); });
+    rt.msg_box(message, MsgBoxStyle::Plain, "BUY", "credit maker");
 }
 
 void Shop_Command6_Click(Runtime& rt)
@@ -247,6 +252,21 @@ const ScreenDefinition& Shop()
             { "Command5", Event::Click, &Shop_Command5_Click },
             { "Command6", Event::Click, &Shop_Command6_Click },
             { "Command7", Event::Click, &Shop_Command7_Click },
+        },
+        .after_box = {
+            { "easy armour", [](Runtime& rt) { add_armour(rt, 200); } },
+            { "medium armour", [](Runtime& rt) { add_armour(rt, 500); } },
+            { "super armour", [](Runtime& rt) { add_armour(rt, 1000); } },
+            { "bazooka", [](Runtime& rt) {
+                deduct(rt, 366);
+                arm_the_worlds(rt, kBazookaPointer);
+                rt.unload("Shop");
+            } },
+            { "flame thrower", [](Runtime& rt) {
+                arm_the_worlds(rt, kFlameThrowerPointer);
+                rt.unload("Shop");
+            } },
+            { "credit maker", [](Runtime& rt) { rt.unload("Shop"); } },
         },
     };
     return definition;
