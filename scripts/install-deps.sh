@@ -12,7 +12,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libx11-dev
-    libfluidsynth-dev libasound2-dev timgm6mb-soundfont
+    libfluidsynth-dev libasound2-dev timgm6mb-soundfont nlohmann-json3-dev
     fonts-liberation2 fonts-dancingscript
 )
 for option in "$@"; do

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
+#include <memory>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -121,30 +123,41 @@ public:
     Scenario(const ScreenCatalog& catalog, std::istream& script, const ScenarioOptions& options)
         : m_script(script)
         , m_catalog(catalog)
-        , m_game(catalog, { .tracing = headless::Tracing::Off, .trace = options.trace })
+        , m_options(options)
     {
-        m_game.windows.pointer_dir = options.pointer_dir;
-        // A script is checked by its trace and its expectations, none of which
-        // looks at what is drawn.
-        m_game.windows.record_drawing = headless::HeadlessWindows::Drawing::Skipped;
+        m_game = new_game(0);
         m_at_end = options.at_end;
-        // A box stays open, holding the game, until the script's `msgbox ok`.
-        m_game.windows.boxes = headless::HeadlessWindows::Boxes::LeaveOpen;
-        m_game.windows.on_message_box = [this](const headless::MessageBoxRecord& box) { m_open_box = box; };
     }
 
     void run()
     {
-        m_runtime.start();
+        rt().start();
         while (next_line())
             execute();
         if (m_open_box)
             throw ScriptEnded {};
         if (m_at_end)
-            m_at_end(m_runtime);
+            m_at_end(rt());
     }
 
     int line_number() const { return m_line_number; }
+
+    // A game on the headless back end whose clock starts at `start`.
+    std::unique_ptr<headless::Game> new_game(Millis start)
+    {
+        auto game = std::make_unique<headless::Game>(
+            m_catalog, headless::GameOptions { .start_time = start, .tracing = headless::Tracing::Off, .trace = m_options.trace });
+        game->windows.pointer_dir = m_options.pointer_dir;
+        // A script is checked by its trace and its expectations, none of which
+        // looks at what is drawn.
+        game->windows.record_drawing = headless::HeadlessWindows::Drawing::Skipped;
+        // A box stays open, holding the game, until the script's `msgbox ok`.
+        game->windows.boxes = headless::HeadlessWindows::Boxes::LeaveOpen;
+        game->windows.on_message_box = [this](const headless::MessageBoxRecord& box) { m_open_box = box; };
+        return game;
+    }
+
+    Runtime& rt() { return m_game->rt; }
     const std::string& line() const { return m_line; }
 
 private:
@@ -183,7 +196,7 @@ private:
     {
         if (!m_catalog.find(name))
             throw Failure { "one of the game's screens", "'" + name + "'" };
-        Screen* s = m_runtime.find(name);
+        Screen* s = rt().find(name);
         if (!s)
             throw Failure { name + " present", name + " absent" };
         return *s;
@@ -192,15 +205,15 @@ private:
     void deliver_overdue()
     {
         if (!m_open_box)
-            m_runtime.deliver_due_timers();
+            rt().deliver_due_timers();
     }
 
     void wait(Millis ms)
     {
         if (m_open_box)
-            m_game.clock.advance(ms);  // the box holds every tick back
+            m_game->clock.advance(ms);  // the box holds every tick back
         else
-            m_game.advance(ms);
+            m_game->advance(ms);
     }
 
     void execute()
@@ -218,22 +231,22 @@ private:
             arity(2);
             const auto [screen, widget] = screen_widget(word(1));
             if (cmd == "click")
-                m_runtime.click(screen, widget);
+                rt().click(screen, widget);
             else
-                m_runtime.mouse_move(screen, widget);
+                rt().mouse_move(screen, widget);
         } else if (cmd == "tab") {
             arity(3);
             click_tab(word(1), word(2));
         } else if (cmd == "type") {
             arity(3);
             const auto [screen, widget] = screen_widget(word(1));
-            m_runtime.set_focus(screen, widget);
+            rt().set_focus(screen, widget);
             const std::string& text = word(2);
             for (std::size_t i = 0; i < text.size();) {
                 std::size_t n = 1;
                 while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80)
                     ++n;
-                m_runtime.type_text(screen, text.substr(i, n));
+                rt().type_text(screen, text.substr(i, n));
                 i += n;
             }
         } else if (cmd == "key") {
@@ -241,10 +254,10 @@ private:
             const auto key = key_named(word(2));
             if (!key)
                 throw Failure { "a key name", word(2) };
-            m_runtime.press_key(word(1), key->key, key->mods);
+            rt().press_key(word(1), key->key, key->mods);
         } else if (cmd == "close") {
             arity(2);
-            m_runtime.close_window(word(1));
+            rt().close_window(word(1));
         } else if (cmd == "msgbox") {
             arity(2);
             if (word(1) != "ok")
@@ -252,20 +265,49 @@ private:
             if (!m_open_box)
                 throw Failure { "an open message box", "none" };
             m_open_box.reset();
-            m_runtime.close_message_box();
+            rt().close_message_box();
         } else if (cmd == "set") {
             arity(3);
             set_property(word(1), word(2));
         } else if (cmd == "show") {
             arity(2);
             const std::string screen = word(1);
-            m_runtime.perform([&] { m_runtime.show(screen); });
+            rt().perform([&] { rt().show(screen); });
         } else if (cmd == "expect") {
             expect();
+        } else if (cmd == "save") {
+            arity(2);
+            std::ofstream out(word(1), std::ios::binary | std::ios::trunc);
+            out << rt().save();
+            if (!out.flush())
+                throw Failure { "a file to keep the game in", word(1) };
+        } else if (cmd == "restore") {
+            arity(2);
+            restore(word(1));
         } else {
             throw Failure { "a command", "'" + cmd + "'" };
         }
         deliver_overdue();
+    }
+
+    // The game as kept in the file, in place of the one being played: the
+    // clock and the trace go on where they were.
+    void restore(const std::string& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in)
+            throw Failure { "a kept game", "no readable file " + file };
+        const Millis now = m_game->clock.now();
+        m_game.reset();
+        m_open_box.reset();
+        m_game = new_game(now);
+        try {
+            rt().restore(text.str());
+        } catch (const SnapshotError& e) {
+            throw Failure { "a kept game", e.what() };
+        }
     }
 
     static const Widget& tab_strip(const Screen& screen, const std::string& widget)
@@ -287,7 +329,7 @@ private:
             throw Failure { "a tab of " + target + " (" + strip.props.caption + ")", json_quote(caption) };
         const TabBox b = tab_box(strip, page);
         const Twips right = std::min(b.left + b.width, screen.window().width);
-        m_runtime.click_at(screen.name(), (b.left + right) / 2, b.top + b.height / 2);
+        rt().click_at(screen.name(), (b.left + right) / 2, b.top + b.height / 2);
     }
 
     void set_property(const std::string& target, const std::string& value)
@@ -307,8 +349,8 @@ private:
         const PropertyRule* rule = widget_class(row->kind).property(prop);
         if (!rule || !rule->write || !rule->writable())
             throw Failure { "a property a handler writes", prop };
-        m_runtime.perform([&] {
-            WidgetRef w = m_runtime.widget(parts[0], parts[1]);
+        rt().perform([&] {
+            WidgetRef w = rt().widget(parts[0], parts[1]);
             try {
                 rule->write(w, value);
             } catch (const std::invalid_argument& wanted) {
@@ -336,7 +378,7 @@ private:
         const std::string& what = word(1);
         if (what == "ended") {
             arity(2);
-            if (!m_runtime.ended())
+            if (!rt().ended())
                 throw Failure { "the program has ended", "it is still running" };
             return;
         }
@@ -370,7 +412,7 @@ private:
             arity(4);
             if (!m_catalog.find(what))
                 throw Failure { "one of the game's screens", "'" + what + "'" };
-            compare(word(3), std::string(to_string(m_runtime.state(what))));
+            compare(word(3), std::string(to_string(rt().state(what))));
             return;
         }
         arity(3);
@@ -391,8 +433,8 @@ private:
 
     std::istream& m_script;
     const ScreenCatalog& m_catalog;
-    headless::Game m_game;
-    Runtime& m_runtime { m_game.rt };
+    ScenarioOptions m_options;
+    std::unique_ptr<headless::Game> m_game;
     std::optional<headless::MessageBoxRecord> m_open_box;
     std::function<void(Runtime&)> m_at_end;
     std::string m_line;

@@ -23,6 +23,9 @@
 //   expect msgbox "TITLE" "PROMPT" / expect no msgbox
 //   expect sound SCREEN.PLAYER "FILE" / expect sound SCREEN.PLAYER none
 //   expect ended
+//   save FILE                        keeps the whole game in FILE
+//   restore FILE                     the game kept in FILE replaces the one being played,
+//                                    as a player's next start would bring it back
 #pragma once
 
 #include "runtime/catalog.h"

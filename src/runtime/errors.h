@@ -20,4 +20,10 @@ struct RunTimeFault : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A kept game that cannot be brought back: the text is damaged, from a
+// version this game cannot read, or names what the game does not have.
+struct SnapshotError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 } // namespace valdrin

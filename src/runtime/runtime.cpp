@@ -246,6 +246,7 @@ void Runtime::show(std::string_view name)
 {
     Screen& s = touch(name);
     s.set_visible();
+    s.set_shown(++m_shows);
     trace("show", { { "screen", std::string(name) } });
     m_platform.windows.show_window(s);
 }
@@ -308,7 +309,8 @@ void Runtime::open_box(const Screen* owner, std::string_view title, std::string_
     // Let the player see what the handler has changed so far behind the box.
     redraw_changed();
     release_pointer();
-    m_box = OpenBox { std::move(sequel.after), std::move(sequel.screen), std::move(sequel.name), m_handler_screens };
+    m_box = OpenBox { std::move(sequel.after), std::move(sequel.screen), std::move(sequel.name), m_handler_screens,
+        std::string(title), std::string(prompt), style, owner ? std::string(owner->name()) : std::string() };
     m_box->layout = layout_message_box(title, prompt, style, m_platform.windows.drawing());
     const MessageBoxView view { owner, title, prompt, style, m_box->layout.width, m_box->layout.height };
     if (m_platform.windows.open_message_box(view) == BoxAnswer::Open) {

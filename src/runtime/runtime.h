@@ -161,6 +161,18 @@ public:
     // The player closed the open message box.
     void close_message_box();
 
+    // --- Keeping the game -------------------------------------------------------
+    // The whole game as text: each present screen with what differs from
+    // its layout, its timers' time left, its sounds and where they have got
+    // to, and the open message box. Not while a handler runs.
+    std::string save() const;
+    // Builds the game kept in `text` on a runtime that has not started,
+    // running no Load handler and writing nothing to the trace; the game
+    // goes on as if it had never stopped. Throws SnapshotError, with the
+    // runtime untouched, for a damaged text, one of a version this game
+    // cannot read, or one naming screens or widgets it does not have.
+    void restore(std::string_view text);
+
     // --- Pause ----------------------------------------------------------------
     // The player paused the game: its clock stops, no timer ticks, sounds
     // hold and the screens take no pointer or key; going on, every timer has
@@ -272,6 +284,7 @@ private:
     std::vector<std::unique_ptr<Screen>> m_screens;  // present screens, in creation order
     std::set<std::string, std::less<>> m_reported_pointers;  // pointer files said to be unusable
     std::uint64_t m_next_tick_order { 0 };
+    std::uint64_t m_shows { 0 };  // how many times a handler has shown a screen
     int m_handler_depth { 0 };
     // The screens whose handlers are running, innermost last.
     std::vector<std::string> m_handler_screens;
@@ -282,6 +295,10 @@ private:
         std::string after_screen {};
         std::string after_name {};
         std::vector<std::string> handler_screens;  // of the handler that opened it
+        std::string title {};
+        std::string prompt {};
+        MsgBoxStyle style { MsgBoxStyle::Plain };
+        std::string owner {};  // the screen it stands over; empty for the display's middle
         MessageBoxLayout layout {};
         bool pressed { false };  // the left button went down on OK
         bool over { false };     // and the pointer is over it now

@@ -22,6 +22,10 @@ public:
 
     bool visible() const { return m_visible; }
     void set_visible() { m_visible = true; }
+    // When a handler last showed the screen, counted from the start: a
+    // kept game shows its windows again in this order, the last in front.
+    std::uint64_t shown() const { return m_shown; }
+    void set_shown(std::uint64_t order) { m_shown = order; }
 
     // Null when the screen has no widget of that name.
     Widget* find(std::string_view widget_name);
@@ -83,6 +87,7 @@ private:
     // where these numbers match.
     std::vector<std::uint64_t> m_name_keys;
     bool m_visible { false };
+    std::uint64_t m_shown { 0 };
     int m_mouse_pointer { 0 };
     std::string m_mouse_icon_file {};
     int m_focus { -1 };

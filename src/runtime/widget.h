@@ -70,6 +70,7 @@ struct MediaPlayerState {
     std::string device_type {};
     std::string file_name {};
     std::optional<std::string> open_file {};  // set between "Open" and "Close"
+    bool played { false };  // "Play" came after the last "Open"
     std::uint64_t sound { 0 };
 };
 

@@ -258,9 +258,11 @@ void Runtime::media_command(Screen& screen, Widget& player, std::string_view com
         if (p.sound)
             m_platform.audio.close(p.sound);
         p.open_file = p.file_name;
+        p.played = false;
         p.sound = m_platform.audio.open(p.file_name, p.device_type);
     } else if (command == "Play") {
         trace("sound", std::move(fields));
+        p.played = p.open_file.has_value();
         if (p.sound)
             m_platform.audio.play(p.sound);
     } else if (command == "Close") {
@@ -269,6 +271,7 @@ void Runtime::media_command(Screen& screen, Widget& player, std::string_view com
             m_platform.audio.close(p.sound);
         p.sound = 0;
         p.open_file.reset();
+        p.played = false;
     } else {
         throw ProgrammingError(std::string(screen.name()) + "." + player.name + ": unknown command '"
             + std::string(command) + "'");
