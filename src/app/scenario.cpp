@@ -275,6 +275,9 @@ private:
             rt().perform([&] { rt().show(screen); });
         } else if (cmd == "expect") {
             expect();
+        } else if (cmd == "pause" || cmd == "resume") {
+            arity(1);
+            rt().set_paused(cmd == "pause");
         } else if (cmd == "save") {
             arity(2);
             std::ofstream out(word(1), std::ios::binary | std::ios::trunc);

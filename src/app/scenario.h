@@ -23,6 +23,7 @@
 //   expect msgbox "TITLE" "PROMPT" / expect no msgbox
 //   expect sound SCREEN.PLAYER "FILE" / expect sound SCREEN.PLAYER none
 //   expect ended
+//   pause / resume                   the player pauses the game and goes on
 //   save FILE                        keeps the whole game in FILE
 //   restore FILE                     the game kept in FILE replaces the one being played,
 //                                    as a player's next start would bring it back

@@ -1,9 +1,10 @@
-// A kept game comes back exactly: every scenario script of the suite is
-// played once straight through, and again with the game kept and brought
-// back into a fresh runtime at points along the way (with a message box
-// open, in the middle of countdowns, with credit makers running and weapon
-// pointers set, wherever the scripts go). The trace of both must be the
-// same, byte for byte.
+// A kept game comes back exactly, and a paused one goes on exactly: every
+// scenario script of the suite is played once straight through, and again
+// with the game kept and brought back into a fresh runtime, or paused for a
+// minute, at points along the way (with a message box open, in the middle
+// of countdowns and of the flyer's flight, with credit makers running and
+// weapon pointers set, wherever the scripts go). The trace of both must be
+// the same, byte for byte, but for the pause's own lines.
 #include "app/scenario.h"
 #include "runtime/trace.h"
 #include "screens/screens.h"
@@ -93,9 +94,28 @@ Played play(const std::vector<std::string>& lines, const std::string& name)
     return { status, report.str(), trace.kept_lines() };
 }
 
-class KeptGame : public testing::TestWithParam<fs::path> { };
+// The script with `inserted` before line `cut`.
+std::vector<std::string> with_lines(
+    const std::vector<std::string>& lines, std::size_t cut, std::initializer_list<std::string> inserted)
+{
+    std::vector<std::string> out(lines.begin(), lines.begin() + std::ptrdiff_t(cut));
+    out.insert(out.end(), inserted);
+    out.insert(out.end(), lines.begin() + std::ptrdiff_t(cut), lines.end());
+    return out;
+}
 
-TEST_P(KeptGame, ComesBackAsIfNeverInterrupted)
+void expect_same_trace(const std::vector<std::string>& straight, const std::vector<std::string>& broken_off)
+{
+    const auto [a, b] = std::ranges::mismatch(straight, broken_off);
+    EXPECT_TRUE(a == straight.end() && b == broken_off.end())
+        << "first difference at trace line " << (a - straight.begin()) + 1
+        << "\n  straight:     " << (a == straight.end() ? "(end)" : *a)
+        << "\n  broken off:   " << (b == broken_off.end() ? "(end)" : *b);
+}
+
+class Scripts : public testing::TestWithParam<fs::path> { };
+
+TEST_P(Scripts, AKeptGameComesBackAsIfNeverInterrupted)
 {
     const fs::path& path = GetParam();
     const std::vector<std::string> lines = read_lines(path);
@@ -104,22 +124,35 @@ TEST_P(KeptGame, ComesBackAsIfNeverInterrupted)
     const std::string kept = (fs::path(testing::TempDir()) / ("kept-" + path.stem().string() + ".json")).string();
 
     for (const std::size_t cut : cut_points(lines)) {
-        std::vector<std::string> broken_off(lines.begin(), lines.begin() + std::ptrdiff_t(cut));
-        broken_off.push_back("save \"" + kept + "\"");
-        broken_off.push_back("restore \"" + kept + "\"");
-        broken_off.insert(broken_off.end(), lines.begin() + std::ptrdiff_t(cut), lines.end());
-        const Played resumed = play(broken_off, path.string());
         SCOPED_TRACE("kept before line " + std::to_string(cut + 1) + " of " + path.string());
+        const Played resumed
+            = play(with_lines(lines, cut, { "save \"" + kept + "\"", "restore \"" + kept + "\"" }), path.string());
         ASSERT_EQ(resumed.status, 0) << resumed.report;
-        const auto [a, b] = std::ranges::mismatch(straight.trace, resumed.trace);
-        ASSERT_TRUE(a == straight.trace.end() && b == resumed.trace.end())
-            << "first difference at trace line " << (a - straight.trace.begin()) + 1 << "\n  straight: "
-            << (a == straight.trace.end() ? "(end)" : *a) << "\n  resumed:  " << (b == resumed.trace.end() ? "(end)" : *b);
+        expect_same_trace(straight.trace, resumed.trace);
     }
     fs::remove(kept);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScript, KeptGame, testing::ValuesIn(all_scripts()),
+TEST_P(Scripts, APausedGameGoesOnWithTheTimeItHadLeft)
+{
+    const fs::path& path = GetParam();
+    const std::vector<std::string> lines = read_lines(path);
+    const Played straight = play(lines, path.string());
+    ASSERT_EQ(straight.status, 0) << straight.report;
+
+    for (const std::size_t cut : cut_points(lines)) {
+        SCOPED_TRACE("paused before line " + std::to_string(cut + 1) + " of " + path.string());
+        Played paused = play(with_lines(lines, cut, { "pause", "wait 60000", "resume" }), path.string());
+        ASSERT_EQ(paused.status, 0) << paused.report;
+        std::erase_if(paused.trace, [](const std::string& line) {
+            return line.find("\"ev\":\"pause\"") != std::string::npos
+                || line.find("\"ev\":\"resume\"") != std::string::npos;
+        });
+        expect_same_trace(straight.trace, paused.trace);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScript, Scripts, testing::ValuesIn(all_scripts()),
     [](const testing::TestParamInfo<fs::path>& info) {
         std::string name = fs::relative(info.param.parent_path(), info.param.parent_path().parent_path()).string()
             + "_" + info.param.stem().string();
