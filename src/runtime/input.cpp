@@ -129,7 +129,21 @@ void Runtime::pointer_up(std::string_view window, Twips x, Twips y)
     release_pointer();
     redraw_changed();
     if (press.window == window)
-        release_click(window, x, y, press.widget);
+        as_action({ window, press.widget }, [&] { release_click(window, x, y, press.widget); });
+}
+
+void Runtime::as_action(const PlayerAction& action, const std::function<void()>& body)
+{
+    if (!m_keeper || m_actions > 0 || m_ended)
+        return body();
+    ++m_actions;
+    struct Done {
+        int& actions;
+        ~Done() { --actions; }
+    } done { m_actions };
+    m_keeper->before_action(*this, action);
+    body();
+    m_keeper->after_action(*this, action);
 }
 
 void Runtime::pointer_move(std::string_view window, Twips x, Twips y)
@@ -166,19 +180,16 @@ void Runtime::key_down(std::string_view window, Key key, KeyMods mods, KeyRepeat
         return;
     if (m_box) {
         if (repeat == KeyRepeat::No && (key == Key::Return || key == Key::Escape || key == Key::Space))
-            close_message_box();
+            as_action({ kMessageBoxWindow, "" }, [&] { close_message_box(); });
         return;
     }
     // Holding a key repeats editing, not clicks: a held space bar types
     // spaces into a text box but clicks a button only once.
-    if (repeat == KeyRepeat::Yes) {
-        const Screen* s = find(window);
-        const bool in_text_box = s && s->focus() >= 0
-            && widget_class(s->widgets()[std::size_t(s->focus())].kind).type != nullptr;
-        if (key == Key::Return || key == Key::Escape || (key == Key::Space && !in_text_box))
-            return;
-    }
-    press_key(window, key, mods);
+    if (repeat == KeyRepeat::Yes && (key == Key::Return || key == Key::Escape || (key == Key::Space && !typing_in(window))))
+        return;
+    const Screen* s = find(window);
+    const std::string focused = s && s->focus() >= 0 ? s->widgets()[std::size_t(s->focus())].name : std::string();
+    as_action({ window, focused }, [&] { press_key(window, key, mods); });
 }
 
 void Runtime::text_typed(std::string_view window, std::string_view text)
@@ -191,11 +202,11 @@ void Runtime::text_typed(std::string_view window, std::string_view text)
 void Runtime::close_requested(std::string_view window)
 {
     if (window == kMessageBoxWindow)
-        return close_message_box();
+        return as_action({ window, "" }, [&] { close_message_box(); });
     if (in_modal())
         return;
     release_pointer();
-    close_window(window);
+    as_action({ window, "" }, [&] { close_window(window); });
 }
 
 // The centre of a widget of a present screen; nothing while the screen is

@@ -353,7 +353,7 @@ void Runtime::point_at_box(BoxPointer what, Twips x, Twips y)
         break;
     case BoxPointer::Up:
         if (box.pressed && inside)
-            return close_message_box();
+            return as_action({ kMessageBoxWindow, "" }, [&] { close_message_box(); });
         box.pressed = false;
         break;
     }
@@ -382,10 +382,12 @@ void Runtime::close_message_box()
 
 void Runtime::quit_requested()
 {
-    // A box the player was reading closes first, as it would by its button.
-    close_message_box();
-    if (!m_ended)
-        run_event([&] { end_program(); });
+    as_action({ "", "" }, [&] {
+        // A box the player was reading closes first, as it would by its button.
+        close_message_box();
+        if (!m_ended)
+            run_event([&] { end_program(); });
+    });
 }
 
 // --- Timers -------------------------------------------------------------------

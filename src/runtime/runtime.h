@@ -118,6 +118,29 @@ using AfterBox = std::function<void(Runtime&)>;
 // The name the game's fault box is kept under: closing it ends the program.
 inline constexpr std::string_view kRunTimeErrorBox = "(run-time error)";
 
+// What the player did: the window, and the widget a click or key went to
+// ("" for none).
+struct PlayerAction {
+    std::string_view window;
+    std::string_view widget;
+};
+
+// Keeps the game as the player goes (a session file, a page's storage). It
+// hears of every action of the player that may change the game (a click, a
+// key, a close request, quitting, closing a message box) before the
+// action's handlers run and after they have, so that a game an action ends
+// can be kept as it stood just before.
+class GameKeeper {
+public:
+    virtual ~GameKeeper() = default;
+    virtual void before_action(const Runtime& rt, const PlayerAction& action) = 0;
+    virtual void after_action(const Runtime& rt, const PlayerAction& action) = 0;
+    // A turn between events, to keep the game from time to time; returns
+    // how many milliseconds until it wants the next, none while it wants
+    // none.
+    virtual std::optional<Millis> between_events(const Runtime&) { return std::nullopt; }
+};
+
 class Runtime {
 public:
     Runtime(const ScreenCatalog& catalog, Platform platform, Trace* trace = nullptr);
@@ -173,6 +196,8 @@ public:
     // cannot read, or one naming screens or widgets it does not have.
     void restore(std::string_view text);
 
+    void set_keeper(GameKeeper* keeper) { m_keeper = keeper; }
+
     // --- Pause ----------------------------------------------------------------
     // The player paused the game: its clock stops, no timer ticks, sounds
     // hold and the screens take no pointer or key; going on, every timer has
@@ -221,6 +246,8 @@ public:
     Millis now() const { return m_platform.clock.now(); }
     // The game's own time: it stands still while the game is paused.
     Millis game_now() const { return m_paused_at ? *m_paused_at : now(); }
+    // How long the game has been played, pauses left out: the trace's time.
+    Millis played() const { return game_now() - m_start_time; }
     Trace* trace() { return m_trace; }
 
     // Present screens in creation order.
@@ -311,6 +338,10 @@ private:
     };
     std::optional<Press> m_press;
     bool m_ended { false };
+    GameKeeper* m_keeper { nullptr };
+    int m_actions { 0 };  // actions of the player under way, the outermost first
+    // Runs the player's action between the keeper's two looks at the game.
+    void as_action(const PlayerAction& action, const std::function<void()>& body);
     // When the player paused the game.
     std::optional<Millis> m_paused_at;
 };

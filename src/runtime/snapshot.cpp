@@ -146,7 +146,7 @@ std::string Runtime::save() const
         screens.push_back(std::move(s));
     }
     json kept { { "game", kGameName }, { "format", kFormat }, { "version", VALDRIN_VERSION },
-        { "time", game_time - m_start_time }, { "paused", paused() }, { "tick_order", m_next_tick_order },
+        { "time", played() }, { "paused", paused() }, { "tick_order", m_next_tick_order },
         { "shows", m_shows }, { "screens", std::move(screens) } };
     if (m_box) {
         kept["box"] = { { "title", m_box->title }, { "prompt", m_box->prompt },
