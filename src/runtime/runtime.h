@@ -197,6 +197,7 @@ public:
     void restore(std::string_view text);
 
     void set_keeper(GameKeeper* keeper) { m_keeper = keeper; }
+    GameKeeper* keeper() const { return m_keeper; }
 
     // --- Pause ----------------------------------------------------------------
     // The player paused the game: its clock stops, no timer ticks, sounds

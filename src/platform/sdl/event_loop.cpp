@@ -60,7 +60,14 @@ int SdlEventLoop::step()
     // One window is drawn once a step, whatever changed on it.
     if (m_surface)
         m_surface->present_changes();
-    return wait_timeout(m_runtime.next_deadline(), m_clock.micros());
+    std::optional<Millis> deadline = m_runtime.next_deadline();
+    // The keeper's turn comes between events, and wakes the loop when due.
+    if (GameKeeper* keeper = m_runtime.keeper())
+        if (const auto wait = keeper->between_events(m_runtime)) {
+            const Millis keep_at = m_runtime.now() + std::max<Millis>(*wait, 0);
+            deadline = deadline ? std::min(*deadline, keep_at) : keep_at;
+        }
+    return wait_timeout(deadline, m_clock.micros());
 }
 
 Twips SdlEventLoop::to_twips(int pixels) const

@@ -199,6 +199,15 @@ int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const
         }
         return 0;
     };
+    // A kept game comes back in place of the first screen, when the caller
+    // has one.
+    const auto begin = [&](Runtime& runtime) {
+        runtime.set_keeper(options.keeper);
+        if (options.begin)
+            options.begin(runtime);
+        else
+            runtime.start(options.first_screen);
+    };
     if (mode == WindowMode::One)
         return play([&] {
             // The surface holds the largest screen.
@@ -217,7 +226,7 @@ int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const
             Runtime runtime(catalog, Platform { clock, surface, *audio }, &trace);
             surface.attach(runtime);
             SdlEventLoop loop(runtime, surface, clock);
-            runtime.start(options.first_screen);
+            begin(runtime);
             loop.run();
         });
     return play([&] {
@@ -231,7 +240,7 @@ int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const
         SdlEventLoop loop(runtime, windows, clock);
         if (hooks.started)
             hooks.started(GameParts { runtime, windows, clock });
-        runtime.start(options.first_screen);
+        begin(runtime);
         loop.run();
     });
 }

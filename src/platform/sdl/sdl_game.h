@@ -26,6 +26,11 @@ struct GameOptions {
     std::string first_screen { "start1" };
     std::string icon {};  // the game's icon picture, for windows without one of their own
     bool full_screen { false };  // one window only: start at full screen
+    // Keeps the player's session as the game goes; none keeps nothing.
+    GameKeeper* keeper { nullptr };
+    // How the game begins, once its windows can be made: a kept game
+    // restored, say. None shows `first_screen`.
+    std::function<void(Runtime&)> begin {};
     std::string screenshot_dir {};  // where F12 puts its pictures (made when first needed)
     // The player turned music and sound off or on (M), or switched full
     // screen (F11, Alt+Enter): the choice is kept for the next start.
