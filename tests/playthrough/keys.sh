@@ -19,7 +19,8 @@ shots=$work/shots/deeper
 audio=$work/audio.raw
 
 # Like start_game, but with sound: SDL's disk driver writes what is heard
-# into a file. Screenshots go to a folder not made yet; HOME is private.
+# into a file. Screenshots go to a folder not made yet, unless the game is
+# told of another; HOME is private, so wherever they go it is in here.
 start_with_sound() {
     cd "$work"
     mkdir -p "$work/home"
@@ -141,7 +142,9 @@ play() {
     # A second one the same second does not overwrite the first.
     press F12
     for _ in $(seq 50); do [ "$(grep -c 'screenshot saved in' "$work/stdout")" -ge 2 ] && break; sleep 0.1; done
-    [ "$(find "$shots" -name 'valdrin-*.png' | wc -l)" -ge 2 ] || fail "the second screenshot is missing"
+    local second
+    second=$(sed -n 's/^valdrin: screenshot saved in //p' "$work/stdout" | tail -n1)
+    [ "$second" != "$png" ] && [ -f "$second" ] && [ -f "$png" ] || fail "the second screenshot is '$second'"
     # P again goes on.
     press p
     wait_for '"ev":"resume"'
@@ -169,7 +172,7 @@ play() {
     wait_game_end
     tail -n1 "$trace" | grep -qF '"ev":"end"' || fail "the trace does not close with the end"
     grep -qF '"ev":"fault"' "$trace" && fail "the game reported a fault"
-    rm -rf "$shots"
+    rm -rf "$shots" "$work/home"
     return 0
 }
 
