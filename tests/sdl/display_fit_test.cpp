@@ -44,15 +44,17 @@ TEST(DisplayFit, TheScaleIsTheOneAskedForWhenTheScreensFitAndTheLargestThatFitsO
              ScaleCase { "4 on 3840x2160", { 0, 0, 3840, 2160 }, 4.0f, 3.6f, true },
              ScaleCase { "2 on exactly 800x600", { 0, 0, 800, 600 }, 2.0f, 1.0f, true },
              ScaleCase { "2 on a second display", { 1920, 0, 1280, 1024 }, 2.0f, 1.6f, true },
-             // None asked for: the largest whole scale that leaves a quarter
-             // of the display free.
+             // None asked for: the largest scale in quarters that leaves a
+             // quarter of the display free.
              ScaleCase { "none on 1280x1024", { 0, 0, 1280, 1024 }, none, 1.0f, false },
              ScaleCase { "none on 1366x768", { 0, 0, 1366, 768 }, none, 1.0f, false },
-             ScaleCase { "none on 1920x1080", { 0, 0, 1920, 1080 }, none, 1.0f, false },
-             ScaleCase { "none on 2560x1440", { 0, 0, 2560, 1440 }, none, 1.0f, false },
-             ScaleCase { "none on 3840x2160", { 0, 0, 3840, 2160 }, none, 2.0f, false },
-             ScaleCase { "none on 3840x2160 less a panel", { 0, 32, 3840, 2128 }, none, 2.0f, false },
-             ScaleCase { "none on 5120x2880", { 0, 0, 5120, 2880 }, none, 3.0f, false },
+             ScaleCase { "none on 1920x1080", { 0, 0, 1920, 1080 }, none, 1.25f, false },
+             ScaleCase { "none on 1920x1080 less a 40 pixel panel", { 0, 40, 1920, 1040 }, none, 1.25f, false },
+             ScaleCase { "none on 1920x1200", { 0, 0, 1920, 1200 }, none, 1.5f, false },
+             ScaleCase { "none on 2560x1440", { 0, 0, 2560, 1440 }, none, 1.75f, false },
+             ScaleCase { "none on 3840x2160", { 0, 0, 3840, 2160 }, none, 2.5f, false },
+             ScaleCase { "none on 3840x2160 less a panel", { 0, 32, 3840, 2128 }, none, 2.5f, false },
+             ScaleCase { "none on 5120x2880", { 0, 0, 5120, 2880 }, none, 3.5f, false },
              ScaleCase { "none on 7680x4320: never above 4", { 0, 0, 7680, 4320 }, none, 4.0f, false },
              // Smaller than the screens: 1 all the same, and said.
              ScaleCase { "none on 640x480", { 0, 0, 640, 480 }, none, 1.0f, true },

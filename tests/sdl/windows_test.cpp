@@ -2,17 +2,23 @@
 // pushed as SDL events.
 #include "platform/sdl/event_loop.h"
 #include "platform/sdl/fonts.h"
+#include "platform/sdl/player_keys.h"
 #include "platform/sdl/sdl_surface.h"
 #include "platform/sdl/sdl_windows.h"
 #include "runtime/text_box.h"
 #include "snapshot.h"
 #include "test_screens.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -731,6 +737,199 @@ TEST(EventLoop, AKeyPressedDuringATickIsPlayedBeforeTheNextTick)
         EXPECT_EQ(Ticking::happened, expected) << "interval " << c.interval << " ms, ticks lasting " << c.busy_ms
                                                << " ms";
     }
+}
+
+// The sound as the game's keys leave it.
+struct MuteProbe final : AudioDevice {
+    SoundId open(const std::string&, std::string_view) override { return 0; }
+    void play(SoundId) override { }
+    void close(SoundId) override { }
+    void set_muted(bool on) override { muted = on; }
+    bool muted { false };
+};
+
+class PlayerKeysTest : public Windows {
+protected:
+    std::string title(std::string_view screen) { return SDL_GetWindowTitle(windows.sdl_window(*runtime.find(screen))); }
+
+    MuteProbe probe;
+    std::vector<bool> told;
+    SdlEventLoop keys { runtime, windows, clock,
+        PlayerKeys { .audio = &probe, .mute_changed = [this](bool muted) { told.push_back(muted); } } };
+};
+
+// P and M are the game's only where they would type nothing; passwords
+// hold both letters. Pause works everywhere; Ctrl and Alt leave letters alone.
+TEST_F(PlayerKeysTest, LettersAreTheGamesKeysOnlyWhereTheyWouldTypeNothing)
+{
+    const Screen& s = show("Pass");
+    const std::string plain(s.window().title);
+    struct Case {
+        const char* what;
+        const char* focus;
+        SDL_Keycode sym;
+        Uint16 mod;
+        const char* typed;  // the text SDL sends with the key
+        bool pauses;
+        bool mutes;
+    };
+    for (const Case& c : {
+             Case { "P in the text box", "Text1", SDLK_p, KMOD_NONE, "p", false, false },
+             Case { "Shift+M in the text box", "Text1", SDLK_m, KMOD_LSHIFT, "M", false, false },
+             Case { "Pause in the text box", "Text1", SDLK_PAUSE, KMOD_NONE, nullptr, true, false },
+             Case { "P on a button", "Command1", SDLK_p, KMOD_NONE, "p", true, false },
+             Case { "Shift+P on a button", "Command1", SDLK_p, KMOD_LSHIFT, "P", true, false },
+             Case { "M on a button", "Command1", SDLK_m, KMOD_NONE, "m", false, true },
+             Case { "Ctrl+P on a button", "Command1", SDLK_p, KMOD_LCTRL, nullptr, false, false },
+             Case { "Alt+M on a button", "Command1", SDLK_m, KMOD_LALT, nullptr, false, false },
+         }) {
+        SCOPED_TRACE(c.what);
+        runtime.set_focus("Pass", c.focus);
+        const std::string before = s.find("Text1")->props.text;
+        told.clear();
+        keys.handle(key_event(c.sym, id("Pass"), c.mod));
+        if (c.typed) {
+            SDL_Event e {};
+            e.type = SDL_TEXTINPUT;
+            e.text.windowID = id("Pass");
+            SDL_strlcpy(e.text.text, c.typed, sizeof e.text.text);
+            keys.handle(e);
+        }
+        const bool typing = std::string_view(c.focus) == "Text1" && c.typed;
+        EXPECT_EQ(s.find("Text1")->props.text, before + (typing ? c.typed : ""));
+        EXPECT_EQ(runtime.paused(), c.pauses);
+        EXPECT_EQ(title("Pass"), c.pauses ? plain + " (paused)" : plain);
+        EXPECT_EQ(probe.muted, c.mutes);
+        EXPECT_EQ(told, c.mutes ? std::vector<bool> { true } : std::vector<bool> {});
+        // The same key again undoes it, a held one does nothing more.
+        SDL_Event held = key_event(c.sym, id("Pass"), c.mod);
+        held.key.repeat = 1;
+        keys.handle(held);
+        EXPECT_EQ(runtime.paused(), c.pauses);
+        if (c.pauses || c.mutes)
+            keys.handle(key_event(c.sym, id("Pass"), c.mod));
+        EXPECT_FALSE(runtime.paused());
+        EXPECT_EQ(title("Pass"), plain);
+        EXPECT_FALSE(probe.muted);
+    }
+}
+
+// With a message box open there is no text box to type in: P, M and Ctrl+Q
+// are the game's, and the box stays open through pause and mute.
+TEST_F(PlayerKeysTest, AnOpenMessageBoxLeavesTheLettersToTheGame)
+{
+    const Screen& s = show("Pass");
+    runtime.set_focus("Pass", "Text1");
+    show("vyber");
+    button("vyber", SDL_MOUSEBUTTONDOWN, centre(*runtime.find("vyber"), "Command1"));
+    button("vyber", SDL_MOUSEBUTTONUP, centre(*runtime.find("vyber"), "Command1"));
+    ASSERT_TRUE(runtime.message_box_open());
+    const Uint32 box = SDL_GetWindowID(windows.message_box()->window());
+    keys.handle(key_event(SDLK_p, box));
+    EXPECT_TRUE(runtime.paused());
+    EXPECT_EQ(title("vyber"), std::string(runtime.find("vyber")->window().title) + " (paused)");
+    keys.handle(key_event(SDLK_p, box));
+    EXPECT_FALSE(runtime.paused());
+    keys.handle(key_event(SDLK_m, box));
+    EXPECT_TRUE(probe.muted);
+    EXPECT_TRUE(runtime.message_box_open());
+    EXPECT_EQ(s.find("Text1")->props.text, "");
+    keys.handle(key_event(SDLK_q, box, KMOD_LCTRL));
+    EXPECT_TRUE(runtime.ended());
+}
+
+TEST(Screenshots, AreNamedByTheTimeAndNeverOverwriteOne)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("valdrin-shots-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::tm when {};
+    when.tm_year = 2026 - 1900;
+    when.tm_mon = 11;
+    when.tm_mday = 3;
+    when.tm_hour = 4;
+    when.tm_min = 5;
+    when.tm_sec = 9;
+    const std::string base = (dir / "valdrin-2026-12-03-04-05-09").string();
+    for (const std::string& expected : { base + ".png", base + "-2.png", base + "-3.png" }) {
+        const std::string path = screenshot_path(dir.string(), when);
+        EXPECT_EQ(path, expected);
+        std::ofstream(path) << "taken";
+    }
+    fs::remove_all(dir);
+}
+
+// F12 saves the window in front as drawn into a folder made when needed; a
+// folder that cannot be made is said in one line and the game goes on.
+TEST_F(Windows, F12SavesTheWindowInFrontAsAPicture)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("valdrin-f12-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    std::ofstream(root / "a-file") << "not a folder";
+    const Screen& s = show("Pass");
+    struct Case {
+        const char* what;
+        fs::path dir;
+        bool saved;
+    };
+    for (const Case& c : { Case { "a folder to be made", root / "new" / "deeper", true },
+             Case { "a file in the way", root / "a-file" / "shots", false } }) {
+        SCOPED_TRACE(c.what);
+        SdlEventLoop keys { runtime, windows, clock, PlayerKeys { .screenshot_dir = c.dir.string() } };
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        keys.handle(key_event(SDLK_F12));
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n') + std::count(err.begin(), err.end(), '\n'), 1)
+            << out << err;
+        EXPECT_FALSE(runtime.ended());
+        if (!c.saved) {
+            EXPECT_NE(err.find("valdrin: no screenshot"), std::string::npos) << err;
+            continue;
+        }
+        const std::string prefix = "valdrin: screenshot saved in ";
+        ASSERT_EQ(out.rfind(prefix, 0), 0u) << out;
+        const std::string path = out.substr(prefix.size(), out.size() - prefix.size() - 1);
+        EXPECT_EQ(fs::path(path).parent_path(), c.dir);
+        SurfacePtr saved(IMG_Load(path.c_str()));
+        ASSERT_TRUE(saved) << IMG_GetError();
+        const SDL_Point size = window_size(s.window(), 1.0f);
+        EXPECT_EQ(saved->w, size.x);
+        EXPECT_EQ(saved->h, size.y);
+    }
+    fs::remove_all(root);
+}
+
+// Pictures grow by repeating pixels at any scale, never by blending them,
+// whatever SDL is told elsewhere: at 1.25 the game's own pictures keep
+// exactly their own colours.
+TEST(PictureScaling, PicturesStaySharpAtFractionalScales)
+{
+    const std::string assets = std::string(VALDRIN_SOURCE_DIR) + "/assets";
+    PictureStore pictures { { assets + "/pictures" }, { assets + "/files" } };
+    FontBook fonts { 1.25f };
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // A checker board of two colours, as a layout picture.
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
+    ASSERT_TRUE(renderer) << SDL_GetError();
+    Canvas canvas(renderer.get(), pictures, fonts, 1.25f);
+    Picture checker;
+    checker.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            static_cast<Uint32*>(checker.surface->pixels)[y * 8 + x] = (x + y) % 2 ? 0xFF000000 : 0xFFFFFFFF;
+    canvas.picture(checker, SDL_Rect { 0, 0, 10, 10 });
+    SDL_ResetHint(SDL_HINT_RENDER_SCALE_QUALITY);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            const Uint32 p = static_cast<const Uint32*>(target->pixels)[y * (target->pitch / 4) + x];
+            EXPECT_TRUE(p == 0xFF000000 || p == 0xFFFFFFFF) << x << "," << y << ": " << std::hex << p;
+        }
 }
 
 } // namespace

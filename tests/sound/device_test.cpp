@@ -1,5 +1,5 @@
 // The sound device as the game makes it: the real mix through SDL's disk
-// audio driver, a machine without a usable device, and --mute.
+// audio driver, a machine without a usable device, and a game started muted.
 #include "sdl_audio.h"
 
 #include <SDL.h>
@@ -34,6 +34,17 @@ public:
     }
 };
 
+// The samples the disk driver wrote, removed after reading.
+std::vector<float> disk_samples(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<float> samples;
+    for (float v; in.read(reinterpret_cast<char*>(&v), sizeof v);)
+        samples.push_back(v);
+    fs::remove(file);
+    return samples;
+}
+
 TEST(SoundDevice, PlaysTheMixThroughSdl)
 {
     const fs::path out = fs::temp_directory_path() / ("valdrin-disk-audio-" + std::to_string(::getpid()));
@@ -50,11 +61,7 @@ TEST(SoundDevice, PlaysTheMixThroughSdl)
     }
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     // 32-bit float stereo frames, as the mixer asked for: the tone is on the left only.
-    std::ifstream in(out, std::ios::binary);
-    std::vector<float> samples;
-    for (float v; in.read(reinterpret_cast<char*>(&v), sizeof v);)
-        samples.push_back(v);
-    fs::remove(out);
+    const std::vector<float> samples = disk_samples(out);
     float left = 0, right = 0;
     for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
         left = std::max(left, std::fabs(samples[i]));
@@ -64,7 +71,42 @@ TEST(SoundDevice, PlaysTheMixThroughSdl)
     EXPECT_EQ(right, 0.0f);
 }
 
-TEST(SoundDevice, WithoutADeviceOrWithMuteEverythingIsSilent)
+// Started muted, the device plays silence without a word, until the player
+// turns the sound on.
+TEST(SoundDevice, StartedMutedItIsSilentUntilTurnedOn)
+{
+    const fs::path out = fs::temp_directory_path() / ("valdrin-disk-audio-muted-" + std::to_string(::getpid()));
+    AudioDriver driver("disk");
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    testing::internal::CaptureStderr();
+    std::size_t muted_part = 0;
+    {
+        auto audio = make_sdl_audio({ .mute = true, .search_dirs = { kFixtures } });
+        const auto first = audio->open("tone_s16_stereo_44100.wav", "WaveAudio");
+        ASSERT_NE(first, 0u);
+        audio->play(first);
+        // The 0.25 s tone plays out unheard.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        muted_part = fs::file_size(out) / sizeof(float);
+        audio->set_muted(false);
+        const auto second = audio->open("tone_s16_stereo_44100.wav", "WaveAudio");
+        audio->play(second);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    // SDL itself warns of its disk driver.
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("valdrin:"), std::string::npos) << said;
+    const std::vector<float> samples = disk_samples(out);
+    ASSERT_GT(muted_part, 0u);
+    ASSERT_GT(samples.size(), muted_part);
+    float before = 0, after = 0;
+    for (std::size_t i = 0; i < samples.size(); i += 2)
+        (i < muted_part ? before : after) = std::max(i < muted_part ? before : after, std::fabs(samples[i]));
+    EXPECT_EQ(before, 0.0f);
+    EXPECT_NEAR(after, 0.5f, 0.05f);
+}
+
+TEST(SoundDevice, WithoutADeviceEverythingIsSilent)
 {
     struct Case {
         const char* name;
@@ -76,7 +118,8 @@ TEST(SoundDevice, WithoutADeviceOrWithMuteEverythingIsSilent)
         { "no device", "no-such-driver", false, "no sound" },
         // ALSA with nothing configured: its own lines stay off the terminal.
         { "ALSA without a card", "alsa", false, "no sound" },
-        { "mute", "disk", true, "" },
+        // Started muted: the player asked for no sound.
+        { "muted without a device", "no-such-driver", true, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -293,6 +294,113 @@ TEST_F(MixerTest, EverySongSoundsAsOnANewSynth)
     for (std::size_t i = 0; i < out.size(); ++i)
         worst = std::max(worst, double(std::fabs(out[i] - alone[i])));
     EXPECT_LT(worst, 1e-3);
+    fs::remove_all(dir);
+}
+
+// The largest difference between two streams of the same length.
+double difference(const std::vector<float>& a, std::span<const float> b)
+{
+    double worst = a.size() == b.size() ? 0 : 1e9;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        worst = std::max(worst, double(std::fabs(a[i] - b[i])));
+    return worst;
+}
+
+// A pause or a mute in the middle of an effect and of a song: a paused sound
+// goes on exactly where it stopped, a muted one where it would have been.
+// The held stretch is no whole number of the synth's blocks.
+TEST_F(MixerTest, PausedSoundsHoldWhereTheyAreAndMutedOnesKeepTime)
+{
+    need_soundfont();
+    constexpr std::size_t kBefore = 1000, kHeld = 5000, kAfter = 15000;
+    for (const char* file : { "tone_u8_mono_11025.wav", "tiny.mid" })
+        for (const bool pause : { true, false }) {
+            SCOPED_TRACE(std::string(file) + (pause ? " paused" : " muted"));
+            Mixer plain { MixerOptions { .rate = kRate, .search_dirs = { kFixtures } } };
+            plain.load_soundfont(find_soundfont());
+            plain.play(plain.open(file, ""));
+            const auto heard = render_frames(plain, kBefore + kHeld + kAfter);
+            const std::span<const float> whole(heard);
+
+            Mixer m { MixerOptions { .rate = kRate, .search_dirs = { kFixtures } } };
+            m.load_soundfont(find_soundfont());
+            const auto id = m.open(file, "");
+            m.play(id);
+            EXPECT_LT(difference(render_frames(m, kBefore), whole.first(2 * kBefore)), 1e-3);
+            const Millis at = m.position(id);
+            EXPECT_NEAR(double(at), kBefore * 1000.0 / kRate, 1.0);
+            pause ? m.set_paused(true) : m.set_muted(true);
+            EXPECT_EQ(peak(render_frames(m, kHeld)), 0.0);
+            if (pause)
+                EXPECT_EQ(m.position(id), at);
+            else
+                EXPECT_NEAR(double(m.position(id)), (kBefore + kHeld) * 1000.0 / kRate, 1.0);
+            pause ? m.set_paused(false) : m.set_muted(false);
+            const auto after = render_frames(m, pause ? kHeld + kAfter : kAfter);
+            EXPECT_GT(peak(after), 0.05);
+            EXPECT_LT(difference(after, whole.subspan(2 * (pause ? kBefore : kBefore + kHeld))), 1e-3);
+        }
+}
+
+TEST_F(MixerTest, AnEffectTellsWhereItIsAndStartsWhereItWasMovedTo)
+{
+    // 0.4 s long; moved to 250 ms it has 150 ms left to play.
+    const auto id = mixer.open("tone_u8_mono_11025.wav", "WaveAudio");
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(mixer.position(id), 0);
+    mixer.seek(id, 250);
+    EXPECT_EQ(mixer.position(id), 250);
+    mixer.play(id);
+    render(mixer, 0.1);
+    EXPECT_NEAR(double(mixer.position(id)), 350, 1);
+    // Playing, it is not moved any more.
+    mixer.seek(id, 0);
+    EXPECT_NEAR(sound_ends(render(mixer, 0.2)), 0.05, 0.005);
+    EXPECT_EQ(mixer.position(id), 400);
+    EXPECT_EQ(mixer.position(0), 0);
+}
+
+// A song moved to a point in its middle sounds from there as the song does,
+// with the instrument, volume and pan set before that point, and without
+// the note that was struck before it and is still held there.
+TEST_F(MixerTest, ASongMovedToItsMiddleGoesOnFromThereWithItsInstruments)
+{
+    need_soundfont();
+    const std::string dir = temp_dir("seek");
+    // A flute, quiet and to the left; a C4 held from 0 s to 2 s, a C5 from
+    // 1 s to 1.5 s.
+    const std::vector<std::array<int, 4>> setup { { 0, 0xC0, 73, 0 }, { 0, 0xB0, 7, 70 }, { 0, 0xB0, 10, 20 } };
+    auto both = setup, later = setup;
+    both.push_back({ 0, 0x90, 60, 100 });
+    for (auto* events : { &both, &later }) {
+        events->push_back({ 192, 0x90, 72, 100 });
+        events->push_back({ 288, 0x80, 72, 0 });
+    }
+    both.push_back({ 384, 0x80, 60, 0 });
+    write_file(dir + "/both.mid", song(both));
+    write_file(dir + "/later.mid", song(later));
+    // 640 ms is a whole number of the synth's blocks, so that the two renderings line up.
+    constexpr Millis kSeek = 640;
+    constexpr std::size_t kSeekFrames = 28224, kFrames = kRate * 6 / 5;
+    // Without the chorus, whose sway runs on through silence.
+    const MixerOptions options { .rate = kRate, .search_dirs = { dir }, .music_effects = SynthEffects::Off };
+
+    Mixer plain { options };
+    plain.load_soundfont(find_soundfont());
+    plain.play(plain.open("later.mid", ""));
+    const auto reference = render_frames(plain, kSeekFrames + kFrames);
+    ASSERT_GT(peak(reference), 0.02);
+
+    Mixer m { options };
+    m.load_soundfont(find_soundfont());
+    const auto id = m.open("both.mid", "");
+    ASSERT_NE(id, 0u);
+    m.seek(id, kSeek);
+    EXPECT_EQ(m.position(id), kSeek);
+    m.play(id);
+    const auto out = render_frames(m, kFrames);
+    EXPECT_LT(difference(out, std::span<const float>(reference).subspan(2 * kSeekFrames)), 1e-3);
+    EXPECT_NEAR(double(m.position(id)), kSeek + 1200, 2);
     fs::remove_all(dir);
 }
 

@@ -8,6 +8,10 @@ namespace valdrin::sdl {
 
 namespace {
 
+// The scale picked without one asked for goes in quarters: pictures drawn
+// at it repeat every fourth pixel or so, evenly enough to look sharp.
+constexpr int kAutomaticSteps = 4;
+
 // A title bar and the borders around the client area, in pixels.
 constexpr int kFrameWidth = 2 * 6;
 constexpr int kFrameHeight = 32 + 2 * 6;
@@ -113,7 +117,7 @@ ScaleChoice choose_scale(std::optional<float> requested, const DisplayArea& usab
             "valdrin: at scale " + scale_text(*requested) + ' ' + screens_text(limit, *requested) + free_area
                 + "; they are drawn at scale " + scale_text(scale) };
     }
-    return ScaleChoice { largest_fit(windows, width * 3 / 4, height * 3 / 4, 1).value_or(kSmallestScale) };
+    return ScaleChoice { largest_fit(windows, width * 3 / 4, height * 3 / 4, kAutomaticSteps).value_or(kSmallestScale) };
 }
 
 WindowPlace centred_place(const DisplayArea& usable, int width, int height)

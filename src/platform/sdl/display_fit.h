@@ -49,9 +49,9 @@ struct ScaleChoice {
 
 // The scale asked for, when every window fits the usable area at it;
 // otherwise the largest that fits, to a hundredth, and a note saying so.
-// With none asked for, the largest whole scale at which every window
-// takes at most three quarters of the usable width and height, so that
-// the desktop stays in view around the game. Never below 1: on a display
+// With none asked for, the largest scale in steps of a quarter at which
+// every window takes at most three quarters of the usable width and
+// height, so that the desktop stays in view around the game. Never below 1: on a display
 // too small for the screens even then, the note says so.
 ScaleChoice choose_scale(std::optional<float> requested, const DisplayArea& usable,
     const std::vector<WindowExtent>& windows);

@@ -1,9 +1,11 @@
 #include "event_loop.h"
 
 #include "painter.h"
+#include "player_keys.h"
 
 #include <algorithm>
 #include <climits>
+#include <iostream>
 
 namespace valdrin::sdl {
 
@@ -17,17 +19,19 @@ int wait_timeout(std::optional<Millis> deadline, std::int64_t now_micros)
     return int(std::min<std::int64_t>((left + 999) / 1000, INT_MAX));
 }
 
-SdlEventLoop::SdlEventLoop(Runtime& runtime, SdlWindows& windows, const SteadyClock& clock)
+SdlEventLoop::SdlEventLoop(Runtime& runtime, SdlWindows& windows, const SteadyClock& clock, PlayerKeys keys)
     : m_runtime(runtime)
     , m_windows(&windows)
     , m_clock(clock)
+    , m_keys(std::move(keys))
 {
 }
 
-SdlEventLoop::SdlEventLoop(Runtime& runtime, SdlSurface& surface, const SteadyClock& clock)
+SdlEventLoop::SdlEventLoop(Runtime& runtime, SdlSurface& surface, const SteadyClock& clock, PlayerKeys keys)
     : m_runtime(runtime)
     , m_surface(&surface)
     , m_clock(clock)
+    , m_keys(std::move(keys))
 {
 }
 
@@ -83,14 +87,80 @@ const Screen* SdlEventLoop::keyboard_screen(Uint32 window_id) const
     return m_windows->active_screen();
 }
 
-void SdlEventLoop::key_down(const SDL_KeyboardEvent& key)
+bool SdlEventLoop::player_key(const SDL_KeyboardEvent& key)
 {
     const SDL_Keycode sym = key.keysym.sym;
-    if (m_surface && !key.repeat
-        && (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT)))) {
-        m_surface->toggle_full_screen();
-        return;
+    const bool ctrl = key.keysym.mod & KMOD_CTRL;
+    const bool alt = key.keysym.mod & KMOD_ALT;
+    if (m_surface
+        && (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && alt))) {
+        if (!key.repeat) {
+            m_surface->toggle_full_screen();
+            if (m_keys.full_screen_changed)
+                m_keys.full_screen_changed(m_surface->full_screen());
+        }
+        return true;
     }
+    // Letters are the game's only where they would type nothing: in a text
+    // box every letter belongs to the text (passwords hold P and M).
+    bool letter_free = !ctrl && !alt;
+    if (letter_free && (sym == SDLK_p || sym == SDLK_m) && !m_runtime.message_box_open()) {
+        const Screen* screen = m_surface ? m_runtime.find(m_surface->compositor().key_window())
+                                         : keyboard_screen(key.windowID);
+        letter_free = !screen || !m_runtime.typing_in(screen->name());
+    }
+    const bool pause = sym == SDLK_PAUSE || (sym == SDLK_p && letter_free);
+    const bool mute = sym == SDLK_m && letter_free;
+    const bool screenshot = sym == SDLK_F12;
+    const bool quit = sym == SDLK_q && ctrl && !alt;
+    if (!pause && !mute && !screenshot && !quit)
+        return false;
+    m_swallow_text = pause || mute;
+    // A held key does it once.
+    if (key.repeat)
+        return true;
+    if (pause) {
+        const bool paused = !m_runtime.paused();
+        m_runtime.set_paused(paused);
+        if (m_runtime.paused() == paused) {
+            if (m_surface)
+                m_surface->show_paused(paused);
+            else
+                m_windows->show_paused(paused);
+        }
+    } else if (mute) {
+        m_keys.muted = !m_keys.muted;
+        if (m_keys.audio)
+            m_keys.audio->set_muted(m_keys.muted);
+        // Said where the game was started from, as the screenshots are.
+        std::cout << "valdrin: music and sound " << (m_keys.muted ? "off" : "on") << std::endl;
+        if (m_keys.mute_changed)
+            m_keys.mute_changed(m_keys.muted);
+    } else if (screenshot) {
+        take_screenshot();
+    } else {
+        m_runtime.quit_requested();
+    }
+    return true;
+}
+
+void SdlEventLoop::take_screenshot()
+{
+    const SurfacePtr picture = m_surface ? m_surface->screenshot() : m_windows->screenshot();
+    std::string error;
+    const std::string path = save_screenshot(picture.get(), m_keys.screenshot_dir, error);
+    if (path.empty())
+        std::cerr << "valdrin: no screenshot: " << error << '\n';
+    else
+        std::cout << "valdrin: screenshot saved in " << path << std::endl;
+}
+
+void SdlEventLoop::key_down(const SDL_KeyboardEvent& key)
+{
+    m_swallow_text = false;
+    if (player_key(key))
+        return;
+    const SDL_Keycode sym = key.keysym.sym;
     const bool ctrl = key.keysym.mod & KMOD_CTRL;
     std::optional<Key> k;
     switch (sym) {
@@ -212,6 +282,8 @@ void SdlEventLoop::handle_in_one_window(const SDL_Event& ev)
         key_down(ev.key);
         break;
     case SDL_TEXTINPUT:
+        if (std::exchange(m_swallow_text, false))
+            break;
         if (!m_runtime.message_box_open())
             m_runtime.text_typed(compositor.key_window(), ev.text.text);
         break;
@@ -261,7 +333,7 @@ void SdlEventLoop::handle(const SDL_Event& ev)
         key_down(ev.key);
         break;
     case SDL_TEXTINPUT:
-        if (m_windows->message_box())
+        if (std::exchange(m_swallow_text, false) || m_windows->message_box())
             break;
         if (const Screen* s = keyboard_screen(ev.text.windowID))
             m_runtime.text_typed(std::string(s->name()), ev.text.text);

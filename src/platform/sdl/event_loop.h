@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,11 +37,23 @@ private:
 // the deadline has passed.
 int wait_timeout(std::optional<Millis> deadline, std::int64_t now_micros);
 
+// What the keys that every window answers reach besides the runtime: P and
+// Pause pause the game, M turns music and sound off and on, F12 saves a
+// picture of the game, Ctrl+Q quits, and in one window F11 and Alt+Enter
+// switch full screen.
+struct PlayerKeys {
+    AudioDevice* audio { nullptr };
+    bool muted { false };  // at the start
+    std::string screenshot_dir {};
+    std::function<void(bool muted)> mute_changed {};
+    std::function<void(bool full_screen)> full_screen_changed {};
+};
+
 class SdlEventLoop {
 public:
-    SdlEventLoop(Runtime& runtime, SdlWindows& windows, const SteadyClock& clock);
+    SdlEventLoop(Runtime& runtime, SdlWindows& windows, const SteadyClock& clock, PlayerKeys keys = {});
     // The whole game in one window.
-    SdlEventLoop(Runtime& runtime, SdlSurface& surface, const SteadyClock& clock);
+    SdlEventLoop(Runtime& runtime, SdlSurface& surface, const SteadyClock& clock, PlayerKeys keys = {});
 
     // Runs steps until the game ends.
     void run();
@@ -58,6 +71,9 @@ public:
 private:
     Twips to_twips(int pixels) const;
     void key_down(const SDL_KeyboardEvent& key);
+    // A key of the game's own rather than the screens'; true when it was one.
+    bool player_key(const SDL_KeyboardEvent& key);
+    void take_screenshot();
     void handle_in_one_window(const SDL_Event& event);
     // The screen keys go to: the window's, or the one in front.
     const Screen* keyboard_screen(Uint32 window_id) const;
@@ -67,6 +83,9 @@ private:
     SdlWindows* m_windows { nullptr };
     SdlSurface* m_surface { nullptr };
     const SteadyClock& m_clock;
+    PlayerKeys m_keys;
+    // A letter key was the game's: the text it also types goes nowhere.
+    bool m_swallow_text { false };
 };
 
 } // namespace valdrin::sdl

@@ -216,6 +216,9 @@ void Canvas::picture(const Picture& picture, const SDL_Rect& dst)
         if (!texture)
             return;
         SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        // Grown by repeating pixels, at fractional scales too: the game's
+        // pictures are small and blending would blur them.
+        SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
         it = m_pictures_drawn.emplace(&picture, std::move(texture)).first;
     }
     SDL_RenderCopy(m_renderer, it->second.get(), nullptr, &dst);

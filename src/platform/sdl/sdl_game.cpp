@@ -183,6 +183,16 @@ int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const
             std::cerr << choice.note << '\n';
     }
 
+    // The keys of the game's own. Without a folder named for screenshots,
+    // VALDRIN_SCREENSHOT_DIR names one (the tests' way in).
+    const auto keys = [&] {
+        PlayerKeys keys { audio.get(), options.mute, options.screenshot_dir, options.mute_changed,
+            options.full_screen_changed };
+        if (keys.screenshot_dir.empty() && env_set("VALDRIN_SCREENSHOT_DIR"))
+            keys.screenshot_dir = std::getenv("VALDRIN_SCREENSHOT_DIR");
+        return keys;
+    };
+
     PictureStore pictures(picture_dirs(), runtime_file_dirs());
     FontBook fonts(choice.scale);
     SteadyClock clock;
@@ -225,7 +235,7 @@ int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const
                 surface.toggle_full_screen();
             Runtime runtime(catalog, Platform { clock, surface, *audio }, &trace);
             surface.attach(runtime);
-            SdlEventLoop loop(runtime, surface, clock);
+            SdlEventLoop loop(runtime, surface, clock, keys());
             begin(runtime);
             loop.run();
         });
@@ -237,7 +247,7 @@ int run_sdl_game(const ScreenCatalog& catalog, const GameOptions& options, const
         windows.on_first_frame = hooks.first_frame;
         windows.on_present = hooks.presented;
         Runtime runtime(catalog, Platform { clock, windows, *audio }, &trace);
-        SdlEventLoop loop(runtime, windows, clock);
+        SdlEventLoop loop(runtime, windows, clock, keys());
         if (hooks.started)
             hooks.started(GameParts { runtime, windows, clock });
         begin(runtime);

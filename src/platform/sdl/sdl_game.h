@@ -20,7 +20,7 @@ enum class WindowMode { Separate, One };
 
 struct GameOptions {
     std::optional<WindowMode> window_mode {};  // none: one window where the video driver cannot place windows
-    std::optional<float> scale {};  // none: the largest whole scale that suits the display
+    std::optional<float> scale {};  // none: the largest scale in quarters that suits the display
     std::string trace_file {};  // empty: no trace
     bool mute { false };
     std::string first_screen { "start1" };

@@ -1,6 +1,7 @@
 #include "sdl_surface.h"
 
 #include "colors.h"
+#include "player_keys.h"
 #include "runtime/runtime.h"
 #include "runtime/system_colors.h"
 #include "sdl_windows.h"
@@ -152,6 +153,27 @@ void SdlSurface::toggle_full_screen()
     m_dirty = true;
 }
 
+void SdlSurface::show_paused(bool paused)
+{
+    m_paused = paused;
+    SDL_SetWindowTitle(m_window.get(), paused ? (std::string("Valdrin") + std::string(kPausedTitle)).c_str() : "Valdrin");
+    m_dirty = true;
+}
+
+SurfacePtr SdlSurface::screenshot()
+{
+    draw(Extent::All);
+    // The whole of the window's pixels, the bars beside a scaled surface too.
+    SDL_Renderer* r = m_renderer.get();
+    SDL_RenderSetLogicalSize(r, 0, 0);
+    SDL_RenderSetViewport(r, nullptr);
+    SDL_RenderSetScale(r, 1, 1);
+    SurfacePtr out = m_canvas->read_pixels();
+    SDL_RenderSetLogicalSize(r, m_width, m_height);
+    m_dirty = true;
+    return out;
+}
+
 void SdlSurface::present_changes()
 {
     // The compositor says so on every raise, moved or not; drawing compares.
@@ -201,7 +223,9 @@ void SdlSurface::draw(Extent extent)
     std::optional<PixelRect> damage;
     float sx = 1, sy = 1;
     SDL_RenderGetScale(r, &sx, &sy);
-    if (extent == Extent::Changed && m_painted && m_painted->windows == now.windows && sx == 1 && sy == 1)
+    // The banner of a paused game lies over every window: all is drawn.
+    if (extent == Extent::Changed && !m_paused && m_painted && m_painted->windows == now.windows && sx == 1
+        && sy == 1)
         damage = changed_part(*m_painted, now);
     m_painted = std::move(now);
     const Painted& painted = *m_painted;
@@ -248,6 +272,11 @@ void SdlSurface::draw(Extent extent)
             m_canvas->set_damage(sdl_rect(*damage));
     }
     m_canvas->set_damage(std::nullopt);
+    if (m_paused) {
+        DisplayList banner;
+        add_pause_banner(banner, m_canvas->context(), m_width, m_height);
+        m_canvas->run(banner);
+    }
 }
 
 std::optional<PixelRect> SdlSurface::changed_part(const Painted& before, const Painted& after) const

@@ -54,6 +54,11 @@ public:
     void update_pointer(int x, int y);
     void toggle_full_screen();
     bool full_screen() const { return m_full_screen; }
+    // The game paused or going on: the title says so, and a banner over the
+    // whole surface until then.
+    void show_paused(bool paused);
+    // The window as the player sees it now, at full screen the whole display.
+    SurfacePtr screenshot();
 
     // --- For tests ---------------------------------------------------------------
     SDL_Window* sdl_window() const { return m_window.get(); }
@@ -110,6 +115,7 @@ private:
     bool m_pending { false }; // a screen may look different
     bool m_window_icon_set { false };
     bool m_full_screen { false };
+    bool m_paused { false };
     int m_frames { 0 };
 };
 

@@ -1,6 +1,7 @@
 #include "sdl_windows.h"
 
 #include "message_box.h"
+#include "player_keys.h"
 #include "x11_support.h"
 
 #include "runtime/screen.h"
@@ -147,6 +148,8 @@ void SdlWindows::create_window(Screen& screen)
 
 void SdlWindows::destroy_window(const Screen& screen)
 {
+    if (m_paused == &screen)
+        m_paused = nullptr;
     std::erase_if(m_windows, [&](const auto& w) { return w->screen == &screen; });
 }
 
@@ -192,9 +195,47 @@ void SdlWindows::present(SDL_Renderer* renderer)
         on_first_frame();
 }
 
-void SdlWindows::paint(GameWindow& w, Repaint when)
+DisplayList SdlWindows::contents(GameWindow& w)
 {
     DisplayList list = draw_screen(*w.screen, w.canvas->context());
+    if (w.screen == m_paused) {
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(w.renderer.get(), &width, &height);
+        add_pause_banner(list, w.canvas->context(), width, height);
+    }
+    return list;
+}
+
+void SdlWindows::show_paused(bool paused)
+{
+    const Screen* screen = paused ? active_screen() : m_paused;
+    m_paused = paused ? screen : nullptr;
+    GameWindow* w = screen ? find(*screen) : nullptr;
+    if (!w)
+        return;
+    std::string title(w->screen->window().title);
+    if (paused)
+        title += kPausedTitle;
+    SDL_SetWindowTitle(w->window.get(), title.c_str());
+    if (w->shown)
+        paint(*w, Repaint::Always);
+}
+
+SurfacePtr SdlWindows::screenshot()
+{
+    const Screen* front = active_screen();
+    GameWindow* w = front ? find(*front) : nullptr;
+    if (!w)
+        return nullptr;
+    // Drawn whole again, so that the pixels read are the ones on show.
+    w->canvas->run(contents(*w));
+    w->overdrawn = true;
+    return w->canvas->read_pixels();
+}
+
+void SdlWindows::paint(GameWindow& w, Repaint when)
+{
+    DisplayList list = contents(w);
     if (when == Repaint::IfChanged && w.painted == list)
         return;
     std::optional<PixelRect> damage;

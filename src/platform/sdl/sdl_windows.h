@@ -71,6 +71,11 @@ public:
     // The picture in the title bar of windows that have none of their own
     // (the message box's).
     void set_game_icon(std::string picture) { m_game_icon = std::move(picture); }
+    // The game paused or going on: the window in front says so in its title
+    // and over its content until then.
+    void show_paused(bool paused);
+    // The window in front as the player sees it now, or null.
+    SurfacePtr screenshot();
 
     // --- For tests and measurements --------------------------------------------
     SDL_Window* sdl_window(const Screen& screen) const;
@@ -94,6 +99,8 @@ private:
     void present(SDL_Renderer* renderer);
     void update_cursor(GameWindow& w);
     void bring_to_front(GameWindow& w);
+    // What the window shows: its screen, and the pause banner over it.
+    DisplayList contents(GameWindow& w);
 
     PictureStore& m_pictures;
     FontBook& m_fonts;
@@ -102,6 +109,8 @@ private:
     SdlMeasure m_measure;
     std::unique_ptr<SdlMessageBox> m_box;
     std::string m_game_icon;
+    // The window that says the game is paused, while it is.
+    const Screen* m_paused { nullptr };
     int m_frames { 0 };
 };
 

@@ -214,7 +214,64 @@ void Mixer::play(SoundId id)
             m_drain_blocks = 0;
         }
         m_synth->start_slot(s->slot);
+        // A song going on from the middle: its instruments and controllers
+        // as they stand there, but none of the notes before it.
+        for (std::size_t i = 0; i < s->next_event; ++i) {
+            const MidiEvent& e = s->song->events[i];
+            const int kind = e.status & 0xF0;
+            if (kind != 0x80 && kind != 0x90 && kind != 0xA0)
+                m_synth->send(s->slot, e);
+        }
     }
+}
+
+Millis Mixer::position(SoundId id) const
+{
+    std::lock_guard lock(m_lock);
+    const auto it = std::find_if(m_sounds.begin(), m_sounds.end(), [&](const Sound& s) { return s.id == id; });
+    if (it == m_sounds.end())
+        return 0;
+    if (it->wave) {
+        const double frames = std::min(it->position, double(it->wave->frames()));
+        return Millis(frames * 1000 / it->wave->rate);
+    }
+    // The synth's block is heard a piece at a time: what is left of it is
+    // still to come.
+    std::int64_t heard = it->frame;
+    if (it->state == State::Playing)
+        heard = std::max(it->start_frame, heard - (MidiSynth::kBlock - m_block_used));
+    const auto length = std::int64_t(it->song->length_seconds * m_options.rate);
+    return Millis(std::min(heard, std::max(length, it->start_frame)) * 1000 / m_options.rate);
+}
+
+void Mixer::seek(SoundId id, Millis at)
+{
+    std::lock_guard lock(m_lock);
+    Sound* s = find(id);
+    if (!s || s->state != State::Ready)
+        return;
+    at = std::max<Millis>(at, 0);
+    if (s->wave) {
+        s->position = std::min(double(at) * s->wave->rate / 1000, double(s->wave->frames()));
+        return;
+    }
+    const double rate = m_options.rate;
+    s->frame = s->start_frame = std::min<std::int64_t>(std::llround(double(at) * rate / 1000), s->end_frame);
+    const auto& events = s->song->events;
+    s->next_event = std::size_t(std::partition_point(events.begin(), events.end(),
+        [&](const MidiEvent& e) { return e.seconds * rate < double(s->frame); }) - events.begin());
+}
+
+void Mixer::set_paused(bool paused)
+{
+    std::lock_guard lock(m_lock);
+    m_paused = paused;
+}
+
+void Mixer::set_muted(bool muted)
+{
+    std::lock_guard lock(m_lock);
+    m_muted = muted;
 }
 
 void Mixer::close(SoundId id)
@@ -267,6 +324,9 @@ void Mixer::mix(float* out, int frames)
 {
     std::fill(out, out + 2 * std::size_t(frames), 0.0f);
     std::lock_guard lock(m_lock);
+    // A paused game's sounds wait where they are, and so does the synth.
+    if (m_paused)
+        return;
     for (Sound& s : m_sounds)
         if (s.wave && s.state == State::Playing)
             mix_wave(s, out, frames);
@@ -277,6 +337,11 @@ void Mixer::mix(float* out, int frames)
     else
         for (int drained = 0; m_drain_blocks > 0 && drained < frames; drained += MidiSynth::kBlock)
             render_music_block();
+    if (m_muted) {
+        // Everything went on as if heard, to come back where it would be.
+        std::fill(out, out + 2 * std::size_t(frames), 0.0f);
+        return;
+    }
     for (int i = 0; i < 2 * frames; ++i)
         out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }

@@ -57,6 +57,10 @@ public:
     SoundId open(const std::string& file, std::string_view device_type) override;
     void play(SoundId sound) override;
     void close(SoundId sound) override;
+    Millis position(SoundId sound) const override;
+    void seek(SoundId sound, Millis at) override;
+    void set_paused(bool paused) override;
+    void set_muted(bool muted) override;
 
     // Writes `frames` interleaved stereo frames of everything that plays.
     void mix(float* out, int frames);
@@ -81,6 +85,8 @@ private:
         std::size_t next_event { 0 };
         std::int64_t frame { 0 };
         std::int64_t end_frame { 0 };
+        // Where it started playing (a seek), in output frames.
+        std::int64_t start_frame { 0 };
     };
 
     std::string find_file(const std::string& file) const;
@@ -112,6 +118,10 @@ private:
     // reverb's tail dies away instead of waiting for the next song.
     int m_drain_blocks { 0 };
     int m_quiet_blocks { 0 };
+    // Paused: nothing moves on, the synth included. Muted: everything moves
+    // on unheard.
+    bool m_paused { false };
+    bool m_muted { false };
 };
 
 } // namespace valdrin::sdl

@@ -15,7 +15,7 @@ constexpr int kRate = 44100;
 // About 23 ms a buffer: short enough that a shot sounds with the click.
 constexpr int kBufferFrames = 1024;
 
-// For --mute and for a machine without sound: every sound is silent.
+// For a machine without sound: every sound is silent.
 class SilentAudio final : public AudioDevice {
 public:
     SoundId open(const std::string&, std::string_view) override { return 0; }
@@ -65,6 +65,10 @@ public:
     }
     void play(SoundId sound) override { m_mixer->play(sound); }
     void close(SoundId sound) override { m_mixer->close(sound); }
+    Millis position(SoundId sound) const override { return m_mixer->position(sound); }
+    void seek(SoundId sound, Millis at) override { m_mixer->seek(sound, at); }
+    void set_paused(bool paused) override { m_mixer->set_paused(paused); }
+    void set_muted(bool muted) override { m_mixer->set_muted(muted); }
 
 private:
     static void SDLCALL callback(void* mixer, Uint8* stream, int bytes)
@@ -88,21 +92,24 @@ void quiet_alsa(const char*, int, const char*, int, const char*, ...) { }
 
 std::unique_ptr<AudioDevice> make_sdl_audio(const AudioOptions& options)
 {
-    if (options.mute)
+    // A game started muted says nothing of a sound it was not asked to make.
+    const auto silent = [&](const std::string& why) {
+        if (!options.mute)
+            std::cerr << "valdrin: " << why << "; the game is silent\n";
         return std::make_unique<SilentAudio>();
+    };
     snd_lib_error_set_handler(&quiet_alsa);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::cerr << "valdrin: no sound (" << SDL_GetError() << "); the game is silent\n";
-        return std::make_unique<SilentAudio>();
-    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return silent(std::string("no sound (") + SDL_GetError() + ")");
     auto mixer = std::make_unique<Mixer>(MixerOptions { .rate = kRate, .search_dirs = options.search_dirs });
     mixer->load_soundfont(find_soundfont(options.soundfont));
+    // Started muted, the sounds run unheard from the first, so that the
+    // player can turn them on where they are.
+    mixer->set_muted(options.mute);
     auto audio = std::make_unique<SdlAudio>(std::move(mixer));
     std::string error;
-    if (!audio->start(error)) {
-        std::cerr << "valdrin: no sound device (" << error << "); the game is silent\n";
-        return std::make_unique<SilentAudio>();
-    }
+    if (!audio->start(error))
+        return silent("no sound device (" + error + ")");
     return audio;
 }
 

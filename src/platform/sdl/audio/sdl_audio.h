@@ -11,6 +11,7 @@
 namespace valdrin::sdl {
 
 struct AudioOptions {
+    // Start with music and sound off (the player may turn them on).
     bool mute { false };
     // Where a file that the game names by bare name is looked for: the
     // working directory first, then these folders in order ("." is the
