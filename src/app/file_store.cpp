@@ -127,10 +127,10 @@ std::optional<std::string> write_file_atomically(const std::filesystem::path& fi
     }
     // Beside the file, so the rename stays within one file system.
     std::string temporary = file.string() + ".new-XXXXXX";
+    // mkstemp makes it readable by the player alone, as a saved game should be.
     Fd fd(::mkstemp(temporary.data()));
     if (fd.get() < 0)
         return "no new file can be made in " + folder.string() + " (" + errno_text(errno) + ")";
-    ::fchmod(fd.get(), 0644);
 
     const auto fail = [&](const std::string& why) -> std::optional<std::string> {
         ::unlink(temporary.c_str());
