@@ -123,4 +123,16 @@ void apply_command_line(const CommandLine& line, sdl::GameOptions& options)
         options.trace_file = line.trace_file;
 }
 
+void keep_player_choices(sdl::GameOptions& options, SettingsFile& file, Settings& kept)
+{
+    options.mute_changed = [&file, &kept](bool muted) {
+        kept.mute = muted;
+        file.save(kept);
+    };
+    options.full_screen_changed = [&file, &kept](bool full_screen) {
+        kept = with_full_screen(kept, full_screen);
+        file.save(kept);
+    };
+}
+
 } // namespace valdrin::app

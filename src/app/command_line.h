@@ -39,4 +39,9 @@ std::string_view usage_text();
 void apply_settings(const Settings& settings, sdl::GameOptions& options);
 void apply_command_line(const CommandLine& line, sdl::GameOptions& options);
 
+// Has the player's choices in the game (M, F11) written to `file`: `kept`
+// is what the file holds, not this run's command line, so a one-run
+// override never finds its way into the file. Both must outlive the game.
+void keep_player_choices(sdl::GameOptions& options, SettingsFile& file, Settings& kept);
+
 } // namespace valdrin::app

@@ -49,14 +49,7 @@ int main(int argc, char** argv)
     valdrin::app::apply_command_line(line, options);
     if (found.dirs) {
         options.screenshot_dir = found.dirs->screenshots.string();
-        options.mute_changed = [&](bool muted) {
-            settings.mute = muted;
-            settings_file->save(settings);
-        };
-        options.full_screen_changed = [&](bool full_screen) {
-            settings = valdrin::app::with_full_screen(settings, full_screen);
-            settings_file->save(settings);
-        };
+        valdrin::app::keep_player_choices(options, *settings_file, settings);
     }
 
     // The saved game to go on with, unless the player asked for a new one.

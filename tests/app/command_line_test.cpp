@@ -2,7 +2,11 @@
 // command lines: the kept settings, then this run's command line over them.
 #include "app/command_line.h"
 
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include <vector>
 
@@ -73,6 +77,28 @@ TEST_P(RunTable, SettingsThenCommandLine)
 INSTANTIATE_TEST_SUITE_P(Runs, RunTable, ::testing::ValuesIn(kRuns),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PlayerChoices, AreKeptWithoutThisRunsOverrides)
+{
+    testing::TempFolder folder;
+    std::ostringstream messages;
+    testing::write_text(folder / "settings.ini", "scale = 2\nwindow = separate\n");
+    SettingsFile file(folder / "settings.ini", messages);
+    Settings kept = file.load();
+
+    const std::vector<std::string_view> args { "--mute", "--scale", "3", "--one-window" };
+    sdl::GameOptions options;
+    apply_settings(kept, options);
+    apply_command_line(parse_command_line(args).line, options);
+    keep_player_choices(options, file, kept);
+
+    options.full_screen_changed(true);
+    EXPECT_EQ(SettingsFile(file.path(), messages).load(), (Settings { 2.0f, false, WindowChoice::FullScreen }));
+    options.mute_changed(true);
+    options.full_screen_changed(false);
+    EXPECT_EQ(SettingsFile(file.path(), messages).load(), (Settings { 2.0f, true, WindowChoice::One }));
+    EXPECT_EQ(messages.str(), "");
+}
+
 TEST(CommandLineErrors, SayWhatIsWrongInOneLine)
 {
     const struct {
@@ -96,8 +122,8 @@ TEST(CommandLineHelp, EndsTheReadingWhereverItIs)
     const std::vector<std::string_view> help_then_bad { "--mute", "--help", "--bogus" };
     EXPECT_EQ(parse_command_line(help_then_bad).line.action, CommandLine::Action::Help);
     EXPECT_EQ(parse_command_line(help_then_bad).error, "");
-    const std::vector<std::string_view> version { "-h" };
-    EXPECT_EQ(parse_command_line(version).line.action, CommandLine::Action::Help);
+    const std::vector<std::string_view> short_help { "-h" };
+    EXPECT_EQ(parse_command_line(short_help).line.action, CommandLine::Action::Help);
     const std::vector<std::string_view> bad_then_help { "--bogus", "--version" };
     EXPECT_NE(parse_command_line(bad_then_help).error, "");
 }
