@@ -1,6 +1,7 @@
 #include "app/file_store.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -10,6 +11,8 @@
 namespace valdrin::app {
 
 namespace {
+
+constexpr std::string_view kTemporarySuffix = ".new-";
 
 std::string errno_text(int error) { return std::strerror(error); }
 
@@ -126,7 +129,7 @@ std::optional<std::string> write_file_atomically(const std::filesystem::path& fi
         }
     }
     // Beside the file, so the rename stays within one file system.
-    std::string temporary = file.string() + ".new-XXXXXX";
+    std::string temporary = file.string() + std::string(kTemporarySuffix) + "XXXXXX";
     // mkstemp makes it readable by the player alone, as a saved game should be.
     Fd fd(::mkstemp(temporary.data()));
     if (fd.get() < 0)
@@ -157,6 +160,24 @@ std::optional<std::string> write_file_atomically(const std::filesystem::path& fi
     }
     sync_folder(folder);
     return std::nullopt;
+}
+
+void remove_stale_temporaries(const std::filesystem::path& file)
+{
+    const std::string prefix = file.filename().string() + std::string(kTemporarySuffix);
+    const auto old_enough = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1);
+    std::error_code ec;
+    std::filesystem::directory_iterator it(file.parent_path().empty() ? "." : file.parent_path(), ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // mkstemp's six characters, nothing else.
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix))
+            continue;
+        std::error_code entry_ec;
+        if (!it->is_regular_file(entry_ec) || it->last_write_time(entry_ec) > old_enough || entry_ec)
+            continue;
+        ::unlink(it->path().c_str());
+    }
 }
 
 std::optional<std::filesystem::path> move_aside(const std::filesystem::path& file, std::string_view suffix,

@@ -34,6 +34,11 @@ int rename_file(const std::filesystem::path& from, const std::filesystem::path& 
 std::optional<std::string> write_file_atomically(const std::filesystem::path& file, std::string_view text,
                                                  const RenameFile& rename = rename_file);
 
+// Removes what writes of `file` cut short by a crash left beside it: the
+// new files not renamed, once older than a minute (a younger one may be
+// another running game's write in progress).
+void remove_stale_temporaries(const std::filesystem::path& file);
+
 // Renames `file` to `file` + `suffix`, or to `.2`, `.3`, ... after that
 // when those names are taken, never over anything. Returns the new name,
 // or none with why in `problem`.

@@ -75,6 +75,7 @@ SessionFile::SessionFile(std::filesystem::path file, std::ostream& messages)
 
 std::optional<std::string> SessionFile::load()
 {
+    remove_stale_temporaries(file_);
     ReadResult read = read_file_limited(file_, kLargestSession);
     switch (read.status) {
     case ReadResult::Status::Missing:

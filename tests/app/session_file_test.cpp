@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <sstream>
@@ -242,6 +243,25 @@ TEST_F(SessionFileTest, NewGameRemovesTheFileOnly)
     session.remove();
     EXPECT_TRUE(std::filesystem::is_directory(file)) << "a folder is not the saved game";
     EXPECT_EQ(line_count(said()), 1) << said();
+}
+
+TEST_F(SessionFileTest, WritesCutShortByACrashAreClearedAtTheNextStart)
+{
+    const auto age = [&](const char* name, std::chrono::minutes minutes) {
+        write_text(folder / name, "half a game");
+        std::filesystem::last_write_time(folder / name, std::filesystem::file_time_type::clock::now() - minutes);
+    };
+    write_text(folder / "session.json", "{}");
+    age("session.json.new-aB3xYz", std::chrono::minutes(90));
+    age("session.json.new-q1w2e3", std::chrono::minutes(0));  // another game's write in progress
+    age("session.json.new-notmine", std::chrono::minutes(90));
+    age("settings.ini.new-aB3xYz", std::chrono::minutes(90));
+    age("session.json.broken", std::chrono::minutes(90));
+    SessionFile session(folder / "session.json", messages);
+    EXPECT_EQ(session.load(), "{}");
+    EXPECT_EQ(listing(folder.path()),
+              "session.json session.json.broken session.json.new-notmine session.json.new-q1w2e3 settings.ini.new-aB3xYz");
+    EXPECT_EQ(said(), "");
 }
 
 TEST_F(SessionFileTest, ARenameThatFailsLeavesTheOldFileWhole)
