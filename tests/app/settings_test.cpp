@@ -52,7 +52,7 @@ const ParseCase kParseCases[] = {
     { "bad_value_keeps_earlier", "scale = 2\nscale = 9\nmute = yes\n", { 2.0f, false, {} },
       { "valdrin: settings.ini line 2: 'scale = 9' is not understood; ignored",
         "valdrin: settings.ini line 3: 'mute = yes' is not understood; ignored" } },
-    { "no_equals_and_section", "[valdrin]\nmute\n", {},
+    { "no_equals_and_bracketed_header", "[valdrin]\nmute\n", {},
       { "valdrin: settings.ini line 1: '[valdrin]' is not understood; ignored",
         "valdrin: settings.ini line 2: 'mute' is not understood; ignored" } },
     { "control_bytes_not_echoed", "scale = \x1b[2J\n", {},
