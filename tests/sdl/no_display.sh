@@ -5,6 +5,10 @@ set -uo pipefail
 
 valdrin=$1
 failed=0
+# A tester's own settings file must not add lines to the one counted.
+files=$(mktemp -d)
+trap 'rm -rf "$files"' EXIT
+export XDG_CONFIG_HOME="$files/config" XDG_STATE_HOME="$files/state"
 # In the sanitizer build: D-Bus's lasting memory is not the game's leak.
 export LSAN_OPTIONS=suppressions=$(realpath "$(dirname "$0")")/lsan.supp:print_suppressions=0
 # DISPLAY (or "-" for unset) | what the one line must say

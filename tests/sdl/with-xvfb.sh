@@ -5,6 +5,8 @@
 # that several of these can run at once, exports DISPLAY, runs COMMAND and
 # stops the server again, whatever happens. Every wait is bounded.
 # XVFB_SCREEN gives the screen's size and depth (1280x1024x24 unless set).
+# The game's settings, saved game and screenshots go to a folder of the
+# run's own, so a tester's own files neither change a test nor are changed.
 set -euo pipefail
 
 work=$(mktemp -d)
@@ -34,5 +36,6 @@ if [ -z "$display" ]; then
     exit 1
 fi
 export DISPLAY=":$display"
+export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" XDG_PICTURES_DIR="$work/pictures"
 unset WAYLAND_DISPLAY
 "$@"
