@@ -1,6 +1,7 @@
 // valdrin: the game in real windows.
 #include "app/command_line.h"
 #include "app/session_file.h"
+#include "app/session_keeper.h"
 #include "app/settings.h"
 #include "app/user_dirs.h"
 #include "platform/sdl/sdl_game.h"
@@ -10,6 +11,7 @@
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,12 +54,30 @@ int main(int argc, char** argv)
         valdrin::app::keep_player_choices(options, *settings_file, settings);
     }
 
-    // The saved game to go on with, unless the player asked for a new one.
-    // Restoring and saving it is wired where the game's snapshot is made.
+    // The saved game to go on with, unless the player asked for a new one;
+    // a new game leaves the file alone until it has a game of its own to keep.
     std::optional<valdrin::app::SessionFile> session;
-    if (found.dirs)
+    std::optional<std::string> kept;
+    if (found.dirs) {
         session.emplace(found.dirs->session_file(), std::cerr);
-    [[maybe_unused]] const bool new_game = line.new_game;
+        if (!line.new_game)
+            kept = session->load();
+    }
+    valdrin::SessionKeeper keeper({
+        .keep = [&](std::string_view text) { session->save(text); },
+        .forget = [&] { session->remove(); },
+    });
+    if (session)
+        options.keeper = &keeper;
+    if (kept)
+        options.begin = [&](valdrin::Runtime& rt) {
+            try {
+                rt.restore(*kept);
+            } catch (const valdrin::SnapshotError& e) {
+                session->set_aside(std::string("cannot be brought back: ") + e.what());
+                rt.start(options.first_screen);
+            }
+        };
 
     try {
         return valdrin::sdl::run_sdl_game(valdrin::screens::game_catalog(), options);

@@ -27,7 +27,7 @@ start_with_sound() {
     rm -f "$audio" "$trace"
     HOME=$work/home XDG_PICTURES_DIR=$work/home VALDRIN_SCREENSHOT_DIR=$shots \
         LSAN_OPTIONS=suppressions=$x_game_dir/lsan.supp SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$audio \
-        "$valdrin" --trace "$trace" "$@" >"$work/stdout" 2>"$work/stderr" &
+        "$valdrin" --new-game --trace "$trace" "$@" >"$work/stdout" 2>"$work/stderr" &
     game_pid=$!
 }
 

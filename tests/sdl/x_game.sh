@@ -33,8 +33,9 @@ start_game() {
     valdrin=$(realpath "$1")
     cd "$work"
     # In the sanitizer build: what the X and D-Bus libraries keep for good
-    # is not the game's to free.
-    LSAN_OPTIONS=suppressions=$x_game_dir/lsan.supp SDL_AUDIODRIVER=dummy "$valdrin" --mute --trace "$trace" "${@:2}" 2>"$work/stderr" &
+    # is not the game's to free. Every start is a new game: what an earlier
+    # start kept is not this test's.
+    LSAN_OPTIONS=suppressions=$x_game_dir/lsan.supp SDL_AUDIODRIVER=dummy "$valdrin" --new-game --mute --trace "$trace" "${@:2}" 2>"$work/stderr" &
     game_pid=$!
 }
 
