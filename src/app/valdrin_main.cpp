@@ -1,6 +1,7 @@
 // valdrin: the game in real windows.
 #include "app/command_line.h"
 #include "app/session_file.h"
+#include "app/resume.h"
 #include "app/session_keeper.h"
 #include "app/settings.h"
 #include "app/user_dirs.h"
@@ -57,27 +58,17 @@ int main(int argc, char** argv)
     // The saved game to go on with, unless the player asked for a new one;
     // a new game leaves the file alone until it has a game of its own to keep.
     std::optional<valdrin::app::SessionFile> session;
-    std::optional<std::string> kept;
-    if (found.dirs) {
+    if (found.dirs)
         session.emplace(found.dirs->session_file(), std::cerr);
-        if (!line.new_game)
-            kept = session->load();
-    }
     valdrin::SessionKeeper keeper({
         .keep = [&](std::string_view text) { session->save(text); },
         .forget = [&] { session->remove(); },
     });
     if (session)
         options.keeper = &keeper;
-    if (kept)
-        options.begin = [&](valdrin::Runtime& rt) {
-            try {
-                rt.restore(*kept);
-            } catch (const valdrin::SnapshotError& e) {
-                session->set_aside(std::string("cannot be brought back: ") + e.what());
-                rt.start(options.first_screen);
-            }
-        };
+    options.begin = [&](valdrin::Runtime& rt) {
+        valdrin::app::begin_game(rt, session ? &*session : nullptr, line.new_game, options.first_screen);
+    };
 
     try {
         return valdrin::sdl::run_sdl_game(valdrin::screens::game_catalog(), options);
