@@ -303,16 +303,6 @@ void Runtime::restore(std::string_view text)
         Screen& screen = *m_screens[i];
         if (screen.mouse_pointer() != screen.window().mouse_pointer || !screen.mouse_icon_file().empty())
             m_platform.windows.pointer_changed(screen);
-        for (const auto& [index, p] : screens[i].players) {
-            MediaPlayerState& player = screen.widgets()[std::size_t(index)].player;
-            player.sound = m_platform.audio.open(*player.open_file, player.device_type);
-            if (!player.sound)
-                continue;
-            if (const Millis position = p.at("position").get<Millis>(); position > 0)
-                m_platform.audio.seek(player.sound, position);
-            if (player.played)
-                m_platform.audio.play(player.sound);
-        }
     }
     std::vector<Screen*> visible;
     for (auto& s : m_screens)
@@ -322,6 +312,20 @@ void Runtime::restore(std::string_view text)
     for (Screen* s : visible)
         m_platform.windows.show_window(*s);
     redraw_changed();
+
+    // The sounds go on once the windows are up: a song may have to wait
+    // for the synthesizer, and the player should not wait for the song.
+    for (std::size_t i = 0; i < screens.size(); ++i)
+        for (const auto& [index, p] : screens[i].players) {
+            MediaPlayerState& player = m_screens[i]->widgets()[std::size_t(index)].player;
+            player.sound = m_platform.audio.open(*player.open_file, player.device_type);
+            if (!player.sound)
+                continue;
+            if (const Millis position = p.at("position").get<Millis>(); position > 0)
+                m_platform.audio.seek(player.sound, position);
+            if (player.played)
+                m_platform.audio.play(player.sound);
+        }
 
     if (box) {
         const std::string after = box->at("after").get<std::string>();

@@ -78,7 +78,14 @@ void SdlSurface::show_window(Screen& screen)
     m_pending = true;
 }
 
-void SdlSurface::redraw(Screen&) { m_pending = true; }
+void SdlSurface::redraw(Screen&)
+{
+    m_pending = true;
+    // The first frame goes out at once: a game brought back may still have
+    // its music to open before the loop's next step.
+    if (m_frames == 0)
+        present_changes();
+}
 
 void SdlSurface::pointer_changed(const Screen& screen)
 {
