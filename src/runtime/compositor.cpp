@@ -78,6 +78,21 @@ void Compositor::move_to(SurfaceWindow& w, int x, int y)
     m_changed = true;
 }
 
+std::optional<TwipsPoint> Compositor::place_of(std::string_view name) const
+{
+    const SurfaceWindow* w = find(name);
+    if (!w)
+        return std::nullopt;
+    return TwipsPoint { float(w->outer.x) * kTwipsPerPixel / m_scale, float(w->outer.y) * kTwipsPerPixel / m_scale };
+}
+
+void Compositor::put(std::string_view name, TwipsPoint place)
+{
+    if (SurfaceWindow* w = find_mutable(name))
+        move_to(*w, int(std::lround(place.x * m_scale / kTwipsPerPixel)),
+            int(std::lround(place.y * m_scale / kTwipsPerPixel)));
+}
+
 void Compositor::window_shown(const Screen& screen)
 {
     if (SurfaceWindow* w = find_mutable(screen.name())) {

@@ -63,6 +63,11 @@ public:
     void box_opened(const Screen* owner, std::string_view title, int width, int height);
     void box_closed();
 
+    // Where a window's frame stands, and putting it there (its title bar
+    // kept on the surface), for a kept game: in twips, whatever the scale.
+    std::optional<TwipsPoint> place_of(std::string_view name) const;
+    void put(std::string_view name, TwipsPoint place);
+
     // Shown windows, bottom first; the message box last.
     std::vector<const SurfaceWindow*> stacking_order() const;
     const SurfaceWindow* find(std::string_view name) const;

@@ -7,6 +7,7 @@
 #include "types.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,13 @@ public:
     virtual void draw_message_box(const DisplayList& list) = 0;
     // The box is closed: take it off the display.
     virtual void close_message_box() = 0;
+    // Where the screen's window stands: its top left corner in twips from
+    // the top left of the display (or of the game's one window), so that a
+    // kept game puts it back at any scale. None where the window
+    // system, not the game, keeps track of it.
+    virtual std::optional<TwipsPoint> window_place(const Screen&) const { return std::nullopt; }
+    // A window brought back goes where it stood, as far as the display allows.
+    virtual void place_window(const Screen&, TwipsPoint) { }
     // How this platform measures text and pictures, and at what scale it
     // draws: the runtime lays out the message box and finds the character
     // under the pointer with it.

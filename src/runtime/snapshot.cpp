@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #ifndef VALDRIN_VERSION
@@ -142,6 +143,8 @@ std::string Runtime::save() const
         json s { { "name", screen->name() }, { "visible", screen->visible() }, { "shown", screen->shown() },
             { "pointer", screen->mouse_pointer() }, { "icon", screen->mouse_icon_file() },
             { "tab_page", screen->tab_page() }, { "widgets", std::move(widgets) } };
+        if (const auto place = m_platform.windows.window_place(*screen))
+            s["place"] = { place->x, place->y };
         s["focus"] = screen->focus() >= 0 ? json(screen->widgets()[std::size_t(screen->focus())].name) : json(nullptr);
         screens.push_back(std::move(s));
     }
@@ -162,6 +165,7 @@ namespace {
 // A screen read back, before the game takes it.
 struct KeptScreen {
     std::unique_ptr<Screen> screen;
+    std::optional<TwipsPoint> place;
     std::vector<std::pair<int, json>> players;  // widget index and what it held
 };
 
@@ -199,7 +203,7 @@ void Runtime::restore(std::string_view text)
                 broken("it names a screen '" + name + "' that this game does not have");
             if (std::ranges::any_of(screens, [&](const KeptScreen& k) { return k.screen->name() == name; }))
                 broken("it holds the screen '" + name + "' twice");
-            KeptScreen k { std::make_unique<Screen>(*definition), {} };
+            KeptScreen k { std::make_unique<Screen>(*definition), {}, {} };
             Screen& screen = *k.screen;
             if (s.at("visible").get<bool>())
                 screen.set_visible();
@@ -207,6 +211,11 @@ void Runtime::restore(std::string_view text)
             screen.set_mouse_pointer(s.at("pointer").get<int>());
             screen.set_mouse_icon_file(s.at("icon").get<std::string>());
             screen.set_tab_page(s.at("tab_page").get<int>());
+            if (s.contains("place")) {
+                k.place = TwipsPoint { s.at("place").at(0).get<Twips>(), s.at("place").at(1).get<Twips>() };
+                if (!std::isfinite(k.place->x) || !std::isfinite(k.place->y))
+                    broken("it puts the window of '" + name + "' nowhere");
+            }
             for (const auto& [widget_name, entry] : s.at("widgets").items()) {
                 Widget* w = screen.find(widget_name);
                 if (!w)
@@ -298,6 +307,8 @@ void Runtime::restore(std::string_view text)
                 *w.next_tick += t;
         m_screens.push_back(std::move(k.screen));
         m_platform.windows.create_window(*m_screens.back());
+        if (k.place)
+            m_platform.windows.place_window(*m_screens.back(), *k.place);
     }
     for (std::size_t i = 0; i < screens.size(); ++i) {
         Screen& screen = *m_screens[i];

@@ -39,4 +39,10 @@ inline Font arial_bold(float points) { return Font { "Arial", points, true }; }
 
 enum class Alignment { Left, Center };
 
+struct TwipsPoint {
+    Twips x { 0 };
+    Twips y { 0 };
+    friend bool operator==(const TwipsPoint&, const TwipsPoint&) = default;
+};
+
 } // namespace valdrin

@@ -3,8 +3,9 @@
 # input on the X server in DISPLAY (tests/sdl/with-xvfb.sh gives it a
 # private one, and private folders for what the game keeps). In one window:
 # "Start Game", a gun, the hub's password for every world and two worlds'
-# "COMPLETE"; a picture of the hub (F12); the hub's close box, which ends
-# the game. Started again, the game shows the same hub, pixel for pixel.
+# "COMPLETE"; the hub dragged aside by its title bar; a picture of the hub
+# (F12); the hub's close box, which ends the game. Started again, the game
+# shows the same hub in the same place, pixel for pixel.
 # With --new-game it shows the splash instead. Then a battle: the game is
 # killed (SIGKILL) 31 s into it, and the next start goes on from at most
 # 30 s before. Every wait is bounded.
@@ -52,10 +53,30 @@ screenshot() {
     echo "$png"
 }
 
+# Where the hub was dragged to, from where it opened.
+hub_dx=0
+hub_dy=0
+
+# The hub dragged by its title bar, DX DY pixels.
+drag_hub() {
+    local origin
+    origin=($(screen_origin vyber))
+    local x=$(( origin[0] + hub_dx + 60 )) y=$(( origin[1] + hub_dy - title_height / 2 ))
+    timeout 5 xdotool mousemove --sync "$x" "$y"
+    sleep 0.1
+    timeout 5 xdotool mousedown 1
+    timeout 5 xdotool mousemove --sync $(( x + $1 / 2 )) $(( y + $2 / 2 ))
+    timeout 5 xdotool mousemove --sync $(( x + $1 )) $(( y + $2 ))
+    timeout 5 xdotool mouseup 1
+    hub_dx=$(( hub_dx + $1 )) hub_dy=$(( hub_dy + $2 ))
+    sleep 0.3
+}
+
 # The hub's close box, at the right end of its title bar.
 close_hub() {
     local origin
     origin=($(screen_origin vyber))
+    origin[0]=$(( origin[0] + hub_dx )) origin[1]=$(( origin[1] + hub_dy ))
     local hub_width=$(( 3630 / 15 )) box=14
     click_at $(( origin[0] + hub_width - box / 2 - (title_height - box) / 2 )) $(( origin[1] - title_height / 2 ))
 }
@@ -87,6 +108,8 @@ sleep 0.3
 complete_world Command1 Alien 0 960 1935 495
 complete_world Command2 water 0 1440 1935 495
 wait_for '"screen":"vyber","widget":"Label3","prop":"Caption"' '"732"'
+# Moved aside by the player: it must come back where it was put.
+drag_hub -150 -80
 # The pointer off every button, so that the pictures show no hover.
 timeout 5 xdotool mousemove --sync 1 1
 sleep 0.5
@@ -118,7 +141,8 @@ kill "$game_pid"; wait "$game_pid" 2>/dev/null || true; game_pid=
 start_kept fourth
 sleep 0.5
 from_now_on
-click_in vyber 0 1920 1935 495   # "Animal World"
+origin=($(screen_origin vyber))
+click_at $(( origin[0] + hub_dx + (0 + 1935 / 2) / 15 )) $(( origin[1] + hub_dy + (1920 + 495 / 2) / 15 ))  # "Animal World"
 wait_for '"ev":"show","screen":"Animal"'
 sleep 31
 killed_at=$(last_time "$trace")

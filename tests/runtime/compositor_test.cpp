@@ -109,6 +109,39 @@ TEST_F(OneSurface, ATitleBarDragMovesItsWindowOnly)
     EXPECT_EQ(pass.outer.x + pass.outer.w, 800);
 }
 
+// A kept game puts a window back where the player dragged it, at any
+// scale, and never out of reach on a smaller surface.
+TEST_F(OneSurface, AWindowsPlaceIsKeptInTwipsAndPutBackWithinReach)
+{
+    open("Pass");
+    const SurfaceWindow& pass = *surface.find("Pass");
+    surface.pointer_down(pass.title_bar.x + 10, pass.title_bar.y + 5, KeyMods::None, 1);
+    surface.pointer_move(pass.title_bar.x - 90, pass.title_bar.y + 65);
+    surface.pointer_up(pass.title_bar.x - 90, pass.title_bar.y + 65);
+    const PixelRect dragged = pass.outer;
+    ASSERT_GT(dragged.y + dragged.h, 300) << "the window reaches beyond the smaller surface";
+    const TwipsPoint place = *surface.place_of("Pass");
+
+    const struct {
+        float scale;
+        int width, height;
+        PixelRect expected_place;  // x and y only
+    } cases[] = {
+        { 1.0f, 800, 600, { dragged.x, dragged.y } },
+        { 2.0f, 1600, 1200, { dragged.x * 2, dragged.y * 2 } },
+        { 1.0f, 400, 300, { dragged.x, dragged.y } },  // moved in, its title bar on the surface
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        Compositor again { game.rt, c.scale, c.width, c.height };
+        again.window_created(*game.rt.find("Pass"));
+        again.put("Pass", place);
+        const PixelRect outer = again.find("Pass")->outer;
+        EXPECT_EQ(outer.y, std::min(c.expected_place.y, std::max(0, c.height - outer.h)));
+        EXPECT_EQ(outer.x, std::min(c.expected_place.x, std::max(0, c.width - outer.w)));
+    }
+}
+
 TEST_F(OneSurface, TheCloseBoxActsAsAWindowManagersCloseRequest)
 {
     open("Menu");

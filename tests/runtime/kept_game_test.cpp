@@ -144,6 +144,21 @@ TEST(KeptGame, BringsBackTheWindowsInTheOrderTheyWereShownAndTheTextBoxAsItWas)
     EXPECT_EQ(after.audio.playing(), before.audio.playing());
 }
 
+TEST(KeptGame, PutsEveryWindowBackWhereThePlayerMovedIt)
+{
+    test::Harness before { screens::game_catalog() };
+    play_a_little(before);
+    before.windows.places["Pass"] = { 300, 450 };
+    test::Harness after { screens::game_catalog() };
+    after.rt.restore(before.rt.save());
+    EXPECT_EQ(after.windows.places, before.windows.places);
+
+    json kept = json::parse(before.rt.save());
+    pass_screen(kept)["place"] = { 1e39, 0 };
+    test::Harness nowhere { screens::game_catalog() };
+    EXPECT_THROW(nowhere.rt.restore(kept.dump()), SnapshotError);
+}
+
 TEST(KeptGame, APausedGameComesBackPausedAndGoesOnWhenThePlayerSays)
 {
     test::Harness before { screens::game_catalog() };

@@ -85,6 +85,17 @@ BoxAnswer HeadlessWindows::open_message_box(const MessageBoxView& box)
     return boxes == Boxes::LeaveOpen ? BoxAnswer::Open : BoxAnswer::Closed;
 }
 
+std::optional<TwipsPoint> HeadlessWindows::window_place(const Screen& screen) const
+{
+    const auto it = places.find(screen.name());
+    return it == places.end() ? std::nullopt : std::optional(it->second);
+}
+
+void HeadlessWindows::place_window(const Screen& screen, TwipsPoint place)
+{
+    places[std::string(screen.name())] = place;
+}
+
 bool HeadlessWindows::pointer_file_usable(const std::string& file)
 {
     const std::string path = pointer_dir.empty() ? file : pointer_dir + "/" + file;

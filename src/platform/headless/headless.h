@@ -72,6 +72,8 @@ public:
     BoxAnswer open_message_box(const MessageBoxView& box) override;
     void draw_message_box(const DisplayList& list) override { m_box_list = list; }
     void close_message_box() override { m_box_list.clear(); }
+    std::optional<TwipsPoint> window_place(const Screen& screen) const override;
+    void place_window(const Screen& screen, TwipsPoint place) override;
     // At scale 1, with fixed text sizes.
     DrawContext drawing() override { return DrawContext { m_text, m_pictures, 1.0f }; }
     bool pointer_file_usable(const std::string& file) override;
@@ -94,6 +96,8 @@ public:
     // when empty).
     std::string pointer_dir;
 
+    // Where the player has moved windows to; a window never moved has none.
+    std::map<std::string, TwipsPoint, std::less<>> places;
     // Screens with a window, front first.
     const std::vector<std::string>& front_to_back() const { return m_front_to_back; }
     const std::vector<MessageBoxRecord>& message_boxes() const { return m_boxes; }

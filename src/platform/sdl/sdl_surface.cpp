@@ -181,6 +181,17 @@ SurfacePtr SdlSurface::screenshot()
     return out;
 }
 
+std::optional<TwipsPoint> SdlSurface::window_place(const Screen& screen) const
+{
+    return m_compositor ? m_compositor->place_of(screen.name()) : std::nullopt;
+}
+
+void SdlSurface::place_window(const Screen& screen, TwipsPoint place)
+{
+    if (m_compositor)
+        m_compositor->put(screen.name(), place);
+}
+
 void SdlSurface::present_changes()
 {
     // The compositor says so on every raise, moved or not; drawing compares.

@@ -39,6 +39,8 @@ public:
     BoxAnswer open_message_box(const MessageBoxView& box) override;
     void draw_message_box(const DisplayList& list) override;
     void close_message_box() override;
+    std::optional<TwipsPoint> window_place(const Screen& screen) const override;
+    void place_window(const Screen& screen, TwipsPoint place) override;
     DrawContext drawing() override { return m_canvas->context(); }
     bool pointer_file_usable(const std::string& file) override;
     std::string clipboard_text() override { return desktop_clipboard_text(); }

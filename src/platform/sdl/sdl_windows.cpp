@@ -106,6 +106,37 @@ SDL_Window* SdlWindows::sdl_window(const Screen& screen) const
     return w ? w->window.get() : nullptr;
 }
 
+std::optional<TwipsPoint> SdlWindows::window_place(const Screen& screen) const
+{
+    SDL_Window* window = sdl_window(screen);
+    if (!window)
+        return std::nullopt;
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    return TwipsPoint { float(x) * kTwipsPerPixel / scale(), float(y) * kTwipsPerPixel / scale() };
+}
+
+void SdlWindows::place_window(const Screen& screen, TwipsPoint place)
+{
+    SDL_Window* window = sdl_window(screen);
+    if (!window)
+        return;
+    const int x = int(std::lround(place.x * scale() / kTwipsPerPixel));
+    const int y = int(std::lround(place.y * scale() / kTwipsPerPixel));
+    // A display smaller than the one the game was left on keeps the window
+    // where it was made, rather than somewhere out of reach.
+    SDL_Rect usable {};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (x < usable.x || y < usable.y || x + w > usable.x + usable.w || y + h > usable.y + usable.h)
+            return;
+    }
+    SDL_SetWindowPosition(window, x, y);
+}
+
 void SdlWindows::create_window(Screen& screen)
 {
     const WindowSpec& spec = screen.window();
