@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# install-deps.sh [--tests] [--assets]: installs the Debian 12 packages the
+# install-deps.sh [--tests] [--assets] [--web]: installs the Debian 12 packages the
 # game needs to build and play, skipping those already present. Uses sudo
 # when not run as root.
 #   --tests   also GoogleTest, the X tools the tests drive the game with,
 #             the validators of the installed desktop files, and clang with
 #             libFuzzer for the fuzz tests;
 #   --assets  also the tools that redraw the pictures and remake the sounds
-#             and music from their sources (assets/make-assets.sh).
+#             and music from their sources (assets/make-assets.sh);
+#   --web     also Debian's emscripten and node, for the browser build
+#             (scripts/web.sh).
 set -euo pipefail
 
 packages=(
@@ -19,7 +21,8 @@ for option in "$@"; do
     case $option in
     --tests) packages+=(libgtest-dev xvfb xdotool x11-utils imagemagick openbox desktop-file-utils appstream clang libclang-rt-14-dev) ;;
     --assets) packages+=(librsvg2-bin imagemagick abcmidi python3 fontconfig fonts-dejavu-core) ;;
-    *) echo "usage: $0 [--tests] [--assets]" >&2; exit 2 ;;
+    --web) packages+=(emscripten node-acorn nodejs cmake make) ;;
+    *) echo "usage: $0 [--tests] [--assets] [--web]" >&2; exit 2 ;;
     esac
 done
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and its tests twice (plain, and
 # with the address and undefined-behaviour sanitizers) and runs every test in
-# both builds.
+# both builds; then builds the browser build and replays the scenario
+# scripts in it under node.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --tests
@@ -13,4 +14,6 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 scripts/build.sh build-asan -DVALDRIN_BUILD_TESTS=ON -DVALDRIN_SANITIZE=ON
 (cd build-asan && ctest --output-on-failure -j 2 --timeout 900)
+
+scripts/web.sh --test
 echo "All tests passed."

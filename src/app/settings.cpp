@@ -1,5 +1,7 @@
 #include "app/settings.h"
 
+#include "runtime/decimal.h"
+
 #include "app/file_store.h"
 
 #include <algorithm>
@@ -59,10 +61,11 @@ std::optional<bool> parse_on_off(std::string_view value)
 
 std::optional<float> parse_scale(std::string_view text)
 {
-    float scale = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), scale);
-    // Written so that "nan" is refused too.
-    if (ec != std::errc() || end != text.data() + text.size() || !(scale >= kSmallestScale && scale <= kLargestScale))
+    const std::optional<double> read = read_decimal(text);
+    if (!read)
+        return std::nullopt;
+    const float scale = float(*read);
+    if (!(scale >= kSmallestScale && scale <= kLargestScale))
         return std::nullopt;
     return scale;
 }

@@ -1,8 +1,8 @@
 #include "numeric_caption.h"
 
+#include "decimal.h"
 #include "errors.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -41,11 +41,10 @@ double parse_numeric_caption(std::string_view text)
         t.remove_suffix(1);
     if (const std::optional<double> whole = whole_number(t))
         return *whole;
-    double value = 0;
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::fixed);
-    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(value))
+    const std::optional<double> value = read_decimal(t, Exponent::Refused);
+    if (!value || !std::isfinite(*value))
         throw RunTimeFault("Type mismatch: the caption \"" + std::string(text) + "\" is not a number");
-    return value;
+    return *value;
 }
 
 std::string format_numeric_caption(double value)

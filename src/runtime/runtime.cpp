@@ -218,7 +218,7 @@ void Runtime::after_event()
     // The game ends once the player has closed the box, not under it.
     if (m_box)
         return;
-    if (std::ranges::none_of(m_screens, [](const auto& s) { return s->visible(); }))
+    if (std::none_of(m_screens.begin(), m_screens.end(), [](const auto& s) { return s->visible(); }))
         finish_program();
 }
 

@@ -201,7 +201,7 @@ void Runtime::restore(std::string_view text)
             const ScreenDefinition* definition = m_catalog.find(name);
             if (!definition)
                 broken("it names a screen '" + name + "' that this game does not have");
-            if (std::ranges::any_of(screens, [&](const KeptScreen& k) { return k.screen->name() == name; }))
+            if (std::any_of(screens.begin(), screens.end(), [&](const KeptScreen& k) { return k.screen->name() == name; }))
                 broken("it holds the screen '" + name + "' twice");
             KeptScreen k { std::make_unique<Screen>(*definition), {}, {} };
             Screen& screen = *k.screen;
@@ -216,7 +216,9 @@ void Runtime::restore(std::string_view text)
                 if (!std::isfinite(k.place->x) || !std::isfinite(k.place->y))
                     broken("it puts the window of '" + name + "' nowhere");
             }
-            for (const auto& [widget_name, entry] : s.at("widgets").items()) {
+            for (const auto& item : s.at("widgets").items()) {
+                const std::string widget_name = item.key();
+                const json& entry = item.value();
                 Widget* w = screen.find(widget_name);
                 if (!w)
                     broken("it names a widget '" + widget_name + "' that the screen '" + name + "' does not have");
@@ -319,7 +321,7 @@ void Runtime::restore(std::string_view text)
     for (auto& s : m_screens)
         if (s->visible())
             visible.push_back(s.get());
-    std::ranges::stable_sort(visible, {}, &Screen::shown);
+    std::stable_sort(visible.begin(), visible.end(), [](const Screen* a, const Screen* b) { return a->shown() < b->shown(); });
     for (Screen* s : visible)
         m_platform.windows.show_window(*s);
     redraw_changed();

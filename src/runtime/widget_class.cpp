@@ -1,5 +1,7 @@
 #include "widget_class.h"
 
+#include "decimal.h"
+
 #include "runtime.h"
 #include "runtime/widgets/properties.h"
 
@@ -35,7 +37,7 @@ bool Widget::takes_focus() const
 
 bool WidgetClass::raises(Event event) const
 {
-    return std::ranges::find(events, event) != events.end();
+    return std::find(events.begin(), events.end(), event) != events.end();
 }
 
 namespace widgets {
@@ -51,11 +53,10 @@ bool parse_bool(std::string_view text)
 
 double parse_number(std::string_view text)
 {
-    double v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size())
+    const std::optional<double> v = read_decimal(text);
+    if (!v)
         throw std::invalid_argument("a number");
-    return v;
+    return *v;
 }
 
 using Access = PropertyRule::Access;

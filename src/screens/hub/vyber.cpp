@@ -88,7 +88,7 @@ void vyber_Timer3_Timer(Runtime& rt) { hub_balance(rt).add(kPayment); }
 void vyber_Timer4_Timer(Runtime& rt)
 {
     const bool a_world_open
-        = std::ranges::any_of(kWorlds, [&](const WorldEntry& world) { return hub(rt, world.hub_button).enabled(); });
+        = std::any_of(kWorlds.begin(), kWorlds.end(), [&](const WorldEntry& world) { return hub(rt, world.hub_button).enabled(); });
     const bool shop_open = hub(rt, "Command6").enabled();
     if (a_world_open || !shop_open)
         return;
@@ -207,7 +207,8 @@ const ScreenDefinition& vyber()
             },
             .after_box = { { "bonus paid", &vyber_bonus_paid } },
         };
-        std::ranges::move(world_buttons(), std::back_inserter(def.handlers));
+        auto buttons = world_buttons();
+        std::move(buttons.begin(), buttons.end(), std::back_inserter(def.handlers));
         return def;
     }();
     return definition;
