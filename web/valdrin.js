@@ -288,10 +288,20 @@ const Valdrin = (() => {
       Math.floor((e.clientY - r.top) * canvas.height / r.height)];
   }
 
+  // Pointer events say nothing of double clicks: a second press soon and
+  // near the first is one, as the desktop counts them.
+  let lastPress = { t: -1e9, x: 0, y: 0, clicks: 0 };
+
   function pointer(what, e) {
     if (!running) return;
     const [x, y] = surfacePoint(e);
-    Module._valdrin_pointer(what, x, y, e.shiftKey ? 1 : 0, e.pointerType === 'mouse' ? e.detail || 1 : 1);
+    let clicks = 1;
+    if (what === 0) {
+      const near = Math.abs(x - lastPress.x) <= 4 && Math.abs(y - lastPress.y) <= 4;
+      clicks = lastPress.clicks === 1 && near && e.timeStamp - lastPress.t < 500 ? 2 : 1;
+      lastPress = { t: e.timeStamp, x, y, clicks };
+    }
+    Module._valdrin_pointer(what, x, y, e.shiftKey ? 1 : 0, clicks);
     step();
   }
 
@@ -399,7 +409,8 @@ const Valdrin = (() => {
     const k = r.width / canvas.width;
     const page = ([x, y, w, h]) => ({ x: r.left + x * k, y: r.top + y * k, width: w * k, height: h * k });
     return JSON.parse(Module.UTF8ToString(Module._valdrin_windows()))
-      .map((w) => ({ name: w.name, title: w.title, ...page(w.outer), client: page(w.client) }));
+      .map((w) => ({ name: w.name, title: w.title, ...page(w.outer), client: page(w.client),
+        close: w.close ? page(w.close) : null }));
   };
 
   // --- What the game calls -------------------------------------------------------------

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The page played in headless Chromium, as a player would: Click to play,
 the splash, then the menu, Start Game clicked at its place on the canvas,
-and the gun screen; nothing on the console but what the game says.
+the gun screen, a gun and the hub; the hub's close box ends the game, and
+the next visit brings the hub back. Nothing on the console all along.
 
 page_test.py PAGE_DIR SERVER_JS"""
 import json
@@ -17,6 +18,8 @@ from selenium.webdriver.chrome.service import Service
 # Where Start Game's middle is in the menu's client area, as fractions: the
 # button spans the window's width, 960 to 1455 twips down a 3180-twip area.
 START_GAME = (0.5, (960 + 495 / 2) / 3180)
+# ZEFGUN's middle in the gun screen's 5580 x 3555-twip client area.
+ZEFGUN = ((120 + 2415 / 2) / 5580, (240 + 495 / 2) / 3555)
 # The desktop behind the windows.
 DESKTOP = [0, 128, 128]
 
@@ -82,6 +85,23 @@ def pixel(driver, x, y):
         return Array.from(g.getImageData(0, 0, 1, 1).data.slice(0, 3));""", x, y)
 
 
+def click_at(driver, x, y):
+    actions = ActionChains(driver)
+    actions.w3c_actions.pointer_action.move_to_location(int(x), int(y)).click()
+    actions.perform()
+
+
+def click_in(driver, window, fractions):
+    client = window["client"]
+    click_at(driver, client["x"] + client["width"] * fractions[0], client["y"] + client["height"] * fractions[1])
+
+
+def click_to_play(driver):
+    play = driver.find_element(By.ID, "play")
+    wait_for("Click to play", lambda: play.is_enabled() and play.text == "Click to play", 20, driver)
+    ActionChains(driver).move_to_element(play).click().perform()
+
+
 def main():
     page, server_js = sys.argv[1], sys.argv[2]
     server, address = start_server(page, server_js)
@@ -95,9 +115,7 @@ def main():
     driver.set_script_timeout(10)
     try:
         driver.get(address + "?trace")
-        play = driver.find_element(By.ID, "play")
-        wait_for("Click to play", lambda: play.is_enabled() and play.text == "Click to play", 20, driver)
-        ActionChains(driver).move_to_element(play).click().perform()
+        click_to_play(driver)
 
         splash = wait_for("splash", lambda: window_named(driver, "start1"), 10, driver)
         if not traced(driver, "show", "start1"):
@@ -122,15 +140,32 @@ def main():
         cursor = driver.execute_script("return document.getElementById('surface').style.cursor")
         if not cursor.startswith("url("):
             fail(f"the menu's pointer is not shown over it: {cursor!r}", driver)
-        actions = ActionChains(driver)
-        actions.w3c_actions.pointer_action.move_to_location(int(x), int(y)).click()
-        actions.perform()
+        click_at(driver, x, y)
 
-        wait_for("gun screen", lambda: window_named(driver, "vybguner"), 10, driver)
+        guns = wait_for("gun screen", lambda: window_named(driver, "vybguner"), 10, driver)
         if window_named(driver, "Menu"):
             fail("the menu stays after Start Game", driver)
         if not traced(driver, "event", "Menu"):
             fail("Start Game's click is not in the trace", driver)
+
+        # A gun, and the hub; its close box ends the game, kept as it stood.
+        click_in(driver, guns, ZEFGUN)
+        hub = wait_for("hub", lambda: window_named(driver, "vyber"), 10, driver)
+        if driver.execute_script("return localStorage.getItem('valdrin.session')") is not None:
+            fail("a game is kept before the hub has been there 30 s or gone", driver)
+        close = hub["close"]
+        click_at(driver, close["x"] + close["width"] / 2, close["y"] + close["height"] / 2)
+        wait_for("the end", lambda: driver.find_element(By.ID, "ended").is_displayed(), 10, driver)
+        kept = driver.execute_script("return localStorage.getItem('valdrin.session')")
+        if not kept or "vyber" not in kept:
+            fail("the game is not kept with its hub when the hub is closed", driver)
+
+        # The next visit begins at the hub, with no splash.
+        driver.get(address + "?trace")
+        click_to_play(driver)
+        wait_for("hub brought back", lambda: window_named(driver, "vyber"), 10, driver)
+        if window_named(driver, "start1") or traced(driver, "create", "start1"):
+            fail("the splash shows although a game was kept", driver)
 
         problems = [entry for entry in driver.get_log("browser") if entry["level"] in ("SEVERE", "WARNING")]
         if problems:

@@ -224,7 +224,10 @@ std::string WebSurface::windows_json() const
         if (out.size() > 1)
             out += ',';
         out += "{\"name\":" + json_quote(w->name) + ",\"title\":" + json_quote(w->title) + ",\"outer\":["
-            + rect_json(w->outer) + "],\"client\":[" + rect_json(w->client) + "]}";
+            + rect_json(w->outer) + "],\"client\":[" + rect_json(w->client) + ']';
+        if (w->border != Border::None)
+            out += ",\"close\":[" + rect_json(w->close_box) + ']';
+        out += '}';
     }
     return out + ']';
 }

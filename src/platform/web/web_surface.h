@@ -79,7 +79,8 @@ public:
     void update_pointer(int x, int y);
     void show_paused(bool paused);
     int frames() const { return m_frames; }
-    // Each shown window's screen name and rectangle in surface pixels, as JSON.
+    // Each shown window's screen name, title and rectangles (outer, client,
+    // and close box when it has a frame) in surface pixels, as JSON.
     std::string windows_json() const;
 
 private:
