@@ -170,7 +170,7 @@ def main():
         problems = [entry for entry in driver.get_log("browser") if entry["level"] in ("SEVERE", "WARNING")]
         if problems:
             fail(f"console: {json.dumps(problems)}")
-        print("the page plays from Click to play to the gun screen")
+        print("the page plays from Click to play to the hub, and brings the hub back")
     finally:
         driver.quit()
         server.kill()
