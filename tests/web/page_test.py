@@ -12,6 +12,9 @@ import time
 
 from selenium import webdriver
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions import interaction
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.chrome.service import Service
 
@@ -20,8 +23,9 @@ from selenium.webdriver.chrome.service import Service
 START_GAME = (0.5, (960 + 495 / 2) / 3180)
 # ZEFGUN's middle in the gun screen's 5580 x 3555-twip client area.
 ZEFGUN = ((120 + 2415 / 2) / 5580, (240 + 495 / 2) / 3555)
-# The desktop behind the windows.
+# The desktop behind the windows, and the banner of a paused game.
 DESKTOP = [0, 128, 128]
+BANNER = [0, 0, 128]
 
 
 def fail(message, driver=None):
@@ -71,18 +75,19 @@ def traced(driver, ev, screen):
                for line in driver.execute_script("return window.valdrinTrace"))
 
 
-def pixel(driver, x, y):
-    """The canvas's own pixel at a point of the page."""
+def pixel(driver, x, y, where="page"):
+    """The canvas's own pixel at a point of the page, or of the canvas's own pixels."""
     return driver.execute_script("""
         const c = document.getElementById('surface'), r = c.getBoundingClientRect();
-        const px = Math.floor((arguments[0] - r.left) * c.width / r.width);
-        const py = Math.floor((arguments[1] - r.top) * c.height / r.height);
+        const page = arguments[2] === 'page';
+        const px = page ? Math.floor((arguments[0] - r.left) * c.width / r.width) : arguments[0];
+        const py = page ? Math.floor((arguments[1] - r.top) * c.height / r.height) : arguments[1];
         // Read from a copy, so that the page's own canvas is never read back.
         const copy = document.createElement('canvas');
         copy.width = copy.height = 1;
         const g = copy.getContext('2d', { willReadFrequently: true });
         g.drawImage(c, px, py, 1, 1, 0, 0, 1, 1);
-        return Array.from(g.getImageData(0, 0, 1, 1).data.slice(0, 3));""", x, y)
+        return Array.from(g.getImageData(0, 0, 1, 1).data.slice(0, 3));""", x, y, where)
 
 
 def click_at(driver, x, y):
@@ -91,9 +96,19 @@ def click_at(driver, x, y):
     actions.perform()
 
 
-def click_in(driver, window, fractions):
+def tap_at(driver, x, y):
+    finger = ActionBuilder(driver, mouse=PointerInput(interaction.POINTER_TOUCH, "finger"))
+    finger.pointer_action.move_to_location(int(x), int(y)).pointer_down().pointer_up()
+    finger.perform()
+
+
+def click_in(driver, window, fractions, click=click_at):
     client = window["client"]
-    click_at(driver, client["x"] + client["width"] * fractions[0], client["y"] + client["height"] * fractions[1])
+    click(driver, client["x"] + client["width"] * fractions[0], client["y"] + client["height"] * fractions[1])
+
+
+def press(driver, key):
+    ActionChains(driver).send_keys(key).perform()
 
 
 def click_to_play(driver):
@@ -148,9 +163,19 @@ def main():
         if not traced(driver, "event", "Menu"):
             fail("Start Game's click is not in the trace", driver)
 
-        # A gun, and the hub; its close box ends the game, kept as it stood.
-        click_in(driver, guns, ZEFGUN)
+        # A gun, tapped with a finger, and the hub; P holds the game with a
+        # banner across the surface, and P again lets it go on.
+        click_in(driver, guns, ZEFGUN, click=tap_at)
         hub = wait_for("hub", lambda: window_named(driver, "vyber"), 10, driver)
+        height = driver.execute_script("return document.getElementById('surface').height")
+        left_middle = (3, height // 2, "canvas")
+        before = pixel(driver, *left_middle)
+        press(driver, "p")
+        wait_for("pause banner", lambda: pixel(driver, *left_middle) == BANNER, 5, driver)
+        press(driver, "p")
+        wait_for("banner gone", lambda: pixel(driver, *left_middle) == before, 5, driver)
+
+        # The hub's close box ends the game, kept as it stood.
         if driver.execute_script("return localStorage.getItem('valdrin.session')") is not None:
             fail("a game is kept before the hub has been there 30 s or gone", driver)
         close = hub["close"]
