@@ -23,6 +23,9 @@ const Valdrin = (() => {
   let nextSound = 1;
   let timer = 0;
   let running = false;
+  let gameScale = 1;
+  const scaledPointers = new Map();  // "name@factor" -> [url, hot x, hot y]
+  let pointerShown = '';
 
   // --- Loading -------------------------------------------------------------------
   async function fetchBytes(url) {
@@ -261,6 +264,36 @@ const Valdrin = (() => {
     const s = k >= 1 ? Math.floor(k) : k;
     canvas.style.width = `${Math.floor(canvas.width * s)}px`;
     canvas.style.height = `${Math.floor(canvas.height * s)}px`;
+    showPointer();
+  }
+
+  // The pointer as large as the game looks, by whole numbers, its hot spot
+  // with it; browsers take pointers up to 128 pixels.
+  function showPointer() {
+    const found = pointerShown && (pointers.get(pointerShown.toLowerCase()) || pictures.get(pointerShown.toLowerCase()));
+    const e = found && found.entries && chooseEntry(found.entries, 32, 32);
+    if (!e) {
+      canvas.style.cursor = 'default';
+      return;
+    }
+    const shown = canvas.width ? canvas.clientWidth / canvas.width : 1;
+    const factor = Math.max(1, Math.min(Math.floor(128 / Math.max(e.w, e.h)), Math.round(gameScale * shown)));
+    const key = `${pointerShown.toLowerCase()}@${factor}`;
+    if (!scaledPointers.has(key)) {
+      if (factor === 1) {
+        scaledPointers.set(key, [e.url, e.hotX, e.hotY]);
+      } else {
+        const grown = document.createElement('canvas');
+        grown.width = e.w * factor;
+        grown.height = e.h * factor;
+        const g = grown.getContext('2d', { willReadFrequently: true });
+        g.imageSmoothingEnabled = false;
+        g.drawImage(e.img, 0, 0, grown.width, grown.height);
+        scaledPointers.set(key, [grown.toDataURL(), e.hotX * factor, e.hotY * factor]);
+      }
+    }
+    const [url, x, y] = scaledPointers.get(key);
+    canvas.style.cursor = `url(${url}) ${x} ${y}, default`;
   }
 
   // --- Time ---------------------------------------------------------------------------
@@ -386,11 +419,15 @@ const Valdrin = (() => {
     document.getElementById('welcome').hidden = true;
     canvas.hidden = false;
     canvas.tabIndex = 0;
-    // Drawn at the largest whole scale that fits the page, up to 3.
+    // Drawn at the largest scale in quarters that fits the page, up to 4,
+    // as the desktop picks one: text drawn at its size, pictures grown by
+    // repeating pixels, so that it stays sharp.
     const stage = document.getElementById('stage');
     const w1 = Module._valdrin_surface_width(1);
     const h1 = Module._valdrin_surface_height(1);
-    const scale = Math.max(1, Math.min(3, Math.floor(Math.min(stage.clientWidth / w1, stage.clientHeight / h1))));
+    const fits = Math.min(stage.clientWidth / w1, stage.clientHeight / h1);
+    gameScale = Math.max(1, Math.min(4, Math.floor(fits * 4) / 4));
+    const scale = gameScale;
     if (newGame) {
       params.delete('new');
       history.replaceState(null, '', `${location.pathname}${params.toString() ? `?${params}` : ''}`);
@@ -427,9 +464,8 @@ const Valdrin = (() => {
     },
     hasPointer(file) { return pointers.has(file.toLowerCase()) || pictures.has(file.toLowerCase()); },
     setPointer(file) {
-      const found = file && (pointers.get(file.toLowerCase()) || pictures.get(file.toLowerCase()));
-      const e = found && found.entries && chooseEntry(found.entries, 32, 32);
-      canvas.style.cursor = e ? `url(${e.url}) ${e.hotX} ${e.hotY}, default` : 'default';
+      pointerShown = file;
+      showPointer();
     },
     traceLine(line) { window.valdrinTrace.push(JSON.parse(line)); },
     keep(text) { try { localStorage.setItem(storageKey, text); } catch (e) { /* storage full or refused: the game goes on */ } },
