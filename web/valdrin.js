@@ -438,6 +438,7 @@ const Valdrin = (() => {
     step();
   });
   document.getElementById('new-game').href = `?new${tracing ? '&trace' : ''}`;
+  document.querySelector('#ended a').href = tracing ? '?trace' : './';
 
   // Each shown window, bottom first: its screen's name and where it is in page pixels.
   window.valdrinWindows = () => {
