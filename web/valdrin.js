@@ -260,10 +260,12 @@ const Valdrin = (() => {
   function fit() {
     if (!canvas.width) return;
     const stage = document.getElementById('stage');
-    const k = Math.min(stage.clientWidth / canvas.width, stage.clientHeight / canvas.height);
+    // In the screen's own pixels, which a high-density screen has more of.
+    const dpr = window.devicePixelRatio || 1;
+    const k = Math.min(stage.clientWidth * dpr / canvas.width, stage.clientHeight * dpr / canvas.height);
     const s = k >= 1 ? Math.floor(k) : k;
-    canvas.style.width = `${Math.floor(canvas.width * s)}px`;
-    canvas.style.height = `${Math.floor(canvas.height * s)}px`;
+    canvas.style.width = `${canvas.width * s / dpr}px`;
+    canvas.style.height = `${canvas.height * s / dpr}px`;
     showPointer();
   }
 
@@ -425,7 +427,8 @@ const Valdrin = (() => {
     const stage = document.getElementById('stage');
     const w1 = Module._valdrin_surface_width(1);
     const h1 = Module._valdrin_surface_height(1);
-    const fits = Math.min(stage.clientWidth / w1, stage.clientHeight / h1);
+    const dpr = window.devicePixelRatio || 1;
+    const fits = Math.min(stage.clientWidth * dpr / w1, stage.clientHeight * dpr / h1);
     gameScale = Math.max(1, Math.min(4, Math.floor(fits * 4) / 4));
     const scale = gameScale;
     if (newGame) {
@@ -463,7 +466,8 @@ const Valdrin = (() => {
       const e = chooseEntry(found.entries, wantW, wantH);
       return [e.w, e.h];
     },
-    hasPointer(file) { return pointers.has(file.toLowerCase()) || pictures.has(file.toLowerCase()); },
+    // Files named at run time are the game's files, as on the desktop.
+    hasPointer(file) { return pointers.has(file.toLowerCase()); },
     setPointer(file) {
       pointerShown = file;
       showPointer();
