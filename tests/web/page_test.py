@@ -2,7 +2,9 @@
 """The page played in headless Chromium, as a player would: Click to play,
 the splash, then the menu, Start Game clicked at its place on the canvas,
 the gun screen, a gun and the hub; the hub's close box ends the game, and
-the next visit brings the hub back. Nothing on the console all along.
+the next visit brings the hub back, where a password typed on the keyboard
+(an M in it is the text's, not the mute key) opens a world. Nothing on the
+console all along.
 
 page_test.py PAGE_DIR SERVER_JS"""
 import json
@@ -23,6 +25,11 @@ from selenium.webdriver.chrome.service import Service
 START_GAME = (0.5, (960 + 495 / 2) / 3180)
 # ZEFGUN's middle in the gun screen's 5580 x 3555-twip client area.
 ZEFGUN = ((120 + 2415 / 2) / 5580, (240 + 495 / 2) / 3555)
+# The hub's "Password" in its 3630 x 5595-twip client area.
+PASSWORD = ((1200 + 1215 / 2) / 3630, (4200 + 375 / 2) / 5595)
+# The forest's password, and what the password screen says to it.
+FOREST = "hisdgc dddzmbyd"
+FOREST_OPEN = "OK, YOU HAVE FOREST WORLD COMPLETE"
 # The desktop behind the windows, and the banner of a paused game.
 DESKTOP = [0, 128, 128]
 BANNER = [0, 0, 128]
@@ -192,10 +199,17 @@ def main():
         if window_named(driver, "start1") or traced(driver, "create", "start1"):
             fail("the splash shows although a game was kept", driver)
 
+        click_in(driver, window_named(driver, "vyber"), PASSWORD)
+        wait_for("password screen", lambda: window_named(driver, "Pass"), 10, driver)
+        press(driver, FOREST)
+        wait_for("the forest's password taken", lambda: any(
+            line.get("ev") == "set" and line.get("screen") == "Pass" and line.get("value") == FOREST_OPEN
+            for line in driver.execute_script("return window.valdrinTrace")), 10, driver)
+
         problems = [entry for entry in driver.get_log("browser") if entry["level"] in ("SEVERE", "WARNING")]
         if problems:
             fail(f"console: {json.dumps(problems)}")
-        print("the page plays from Click to play to the hub, and brings the hub back")
+        print("the page plays from Click to play to the hub, brings the hub back and takes a password")
     finally:
         driver.quit()
         server.kill()
