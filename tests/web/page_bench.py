@@ -68,11 +68,17 @@ def main():
         wait_for("hub", lambda: window_named(driver, "vyber"), 10, driver)
         time.sleep(1)
         figures = driver.execute_script("return window.figures")
+        # The hub left alone: how often the game wakes, and how often it draws.
+        before = driver.execute_script("return [figures.step.length, figures.draw.length]")
+        time.sleep(5)
+        after = driver.execute_script("return [figures.step.length, figures.draw.length]")
         print(f"page: {total / 1024:.0f} KiB in all; " + ", ".join(f"{k} {v / 1024:.0f} KiB" for k, v in sizes.items()))
         print(f"page open to Click to play done: {loaded:.2f} s (wall, headless)")
         print(f"Click to play to the first frame: {figures['first']:.1f} ms")
         print(f"frame drawn by the page (ms): {summary(figures['draw'])}")
         print(f"step, the game's side with its frame (ms): {summary(figures['step'])}")
+        print(f"the hub left alone for 5 s: {(after[0] - before[0]) / 5:.1f} steps/s, "
+              f"{(after[1] - before[1]) / 5:.1f} frames/s")
         print(f"frame JSON (bytes): median={statistics.median(figures['bytes']):.0f} max={max(figures['bytes'])}")
     finally:
         driver.quit()
