@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -166,6 +167,9 @@ EMSCRIPTEN_KEEPALIVE int valdrin_start(float scale, int trace, int new_game)
         free(kept);
         try {
             game->runtime->restore(text);
+            // A game kept paused comes back paused, and says so.
+            if (game->runtime->paused())
+                game->surface->show_paused(true);
             return 1;
         } catch (const SnapshotError& e) {
             // A game this page cannot bring back is no use kept.
