@@ -16,10 +16,11 @@ const Valdrin = (() => {
   const pictures = new Map();   // lower-case name -> { img } or { entries }
   const pointers = new Map();   // lower-case name -> { entries }
   const sounds = new Map();     // lower-case name -> bytes, then an AudioBuffer
+  const songs = new Map();      // lower-case name -> a parsed MIDI song
   const ascents = new Map();
   let audio = null;
   let gain = null;
-  const playing = new Map();    // sound id -> { buffer, source }
+  const playing = new Map();    // sound id -> an Effect or a ValdrinMusic.Song
   let nextSound = 1;
   let timer = 0;
   let running = false;
@@ -116,6 +117,13 @@ const Valdrin = (() => {
       ...files.pictures.map((name) => loadPicture(name, pictures)),
       ...files.pointers.map((name) => loadPicture(name, pointers)),
       ...files.sounds.map(async (name) => sounds.set(name.toLowerCase(), await fetchBytes(`sounds/${name}`))),
+      ...files.music.map(async (name) => {
+        try {
+          songs.set(name.toLowerCase(), ValdrinMusic.parse(await fetchBytes(`sounds/${name}`)));
+        } catch (e) {
+          console.log(`valdrin: cannot play ${name} (${e.message})`);
+        }
+      }),
     ]);
   }
 
@@ -389,6 +397,30 @@ const Valdrin = (() => {
   document.addEventListener('fullscreenchange', fit);
 
   // --- Sound ---------------------------------------------------------------------------
+  // A sound effect, played once from its start or from where a kept game had it.
+  class Effect {
+    constructor(buffer) { this.buffer = buffer; this.offset = 0; this.start = null; this.source = null; }
+    seek(seconds) { if (this.start === null) this.offset = seconds; }
+    position() {
+      if (this.start === null) return this.offset;
+      return Math.min(this.buffer.duration, Math.max(0, audio.currentTime - this.start));
+    }
+    play() {
+      this.stop();
+      this.source = audio.createBufferSource();
+      this.source.buffer = this.buffer;
+      this.source.connect(gain);
+      this.start = audio.currentTime - this.offset;
+      this.source.start(0, Math.min(this.offset, this.buffer.duration));
+    }
+    stop() {
+      if (this.source) this.source.stop();
+      this.source = null;
+      if (this.start !== null) this.offset = this.position();
+      this.start = null;
+    }
+  }
+
   async function startAudio() {
     audio = new AudioContext();
     gain = audio.createGain();
@@ -478,24 +510,20 @@ const Valdrin = (() => {
     kept() { try { return localStorage.getItem(storageKey); } catch (e) { return null; } },
     soundOpen(file) {
       const buffer = sounds.get(file.toLowerCase());
-      if (!(buffer instanceof AudioBuffer)) return 0;
-      playing.set(nextSound, { buffer, source: null });
+      const song = songs.get(file.toLowerCase());
+      if (buffer instanceof AudioBuffer) playing.set(nextSound, new Effect(buffer));
+      else if (song && audio) playing.set(nextSound, new ValdrinMusic.Song(audio, gain, song));
+      else return 0;
       return nextSound++;
     },
-    soundPlay(id) {
-      const sound = playing.get(id);
-      if (!sound) return;
-      if (sound.source) sound.source.stop();
-      sound.source = audio.createBufferSource();
-      sound.source.buffer = sound.buffer;
-      sound.source.connect(gain);
-      sound.source.start();
-    },
+    soundPlay(id) { const sound = playing.get(id); if (sound) sound.play(); },
     soundClose(id) {
       const sound = playing.get(id);
-      if (sound && sound.source) sound.source.stop();
+      if (sound) sound.stop();
       playing.delete(id);
     },
+    soundPosition(id) { const sound = playing.get(id); return sound ? Math.floor(sound.position() * 1000) : 0; },
+    soundSeek(id, ms) { const sound = playing.get(id); if (sound) sound.seek(ms / 1000); },
     soundHold(held) { if (audio) (held ? audio.suspend() : audio.resume()).catch(() => {}); },
     soundMute(muted) { if (gain) gain.gain.value = muted ? 0 : 1; },
   };

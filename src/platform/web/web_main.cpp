@@ -45,6 +45,8 @@ EM_JS(char*, js_kept, (), {
 EM_JS(double, js_sound_open, (const char* file), { return Valdrin.soundOpen(UTF8ToString(file)); });
 EM_JS(void, js_sound_play, (double id), { Valdrin.soundPlay(id); });
 EM_JS(void, js_sound_close, (double id), { Valdrin.soundClose(id); });
+EM_JS(double, js_sound_position, (double id), { return Valdrin.soundPosition(id); });
+EM_JS(void, js_sound_seek, (double id, double ms), { Valdrin.soundSeek(id, ms); });
 EM_JS(void, js_sound_hold, (int held), { Valdrin.soundHold(held !== 0); });
 EM_JS(void, js_sound_mute, (int muted), { Valdrin.soundMute(muted !== 0); });
 // clang-format on
@@ -78,8 +80,8 @@ public:
     void set_pointer(std::string_view file) override { js_set_pointer(std::string(file).c_str()); }
 };
 
-// Sound effects through Web Audio: the page has decoded the .wav files.
-// Music (.mid) stays silent in the page for now.
+// Sound through Web Audio: the page has decoded the .wav files and read
+// the songs, which its own small synthesiser plays (web/music.js).
 class PageAudio final : public AudioDevice {
 public:
     SoundId open(const std::string& file, std::string_view) override { return SoundId(js_sound_open(file.c_str())); }
@@ -92,6 +94,12 @@ public:
     {
         if (sound)
             js_sound_close(double(sound));
+    }
+    Millis position(SoundId sound) const override { return sound ? Millis(js_sound_position(double(sound))) : 0; }
+    void seek(SoundId sound, Millis at) override
+    {
+        if (sound)
+            js_sound_seek(double(sound), double(at));
     }
     void set_paused(bool paused) override { js_sound_hold(paused); }
     void set_muted(bool muted) override { js_sound_mute(muted); }
