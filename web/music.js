@@ -43,7 +43,8 @@ const ValdrinMusic = (() => {
           if (type === 0x2f) raw.push({ tick, order: order++, end: true });
           at += length;
         } else if (status === 0xf0 || status === 0xf7) {
-          at += number();
+          const length = number();  // read before `at` moves past it
+          at += length;
         } else if (status >= 0x80) {
           running = status;
           const kind = status & 0xf0;
