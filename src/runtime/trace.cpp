@@ -74,6 +74,10 @@ void Trace::write(Millis t, std::string_view ev, const std::vector<Field>& field
         m_kept.push_back(std::move(line));
         return;
     }
+    if (m_sink) {
+        m_sink(line);
+        return;
+    }
     line += '\n';
     if (std::fputs(line.c_str(), m_file) == EOF || std::fflush(m_file) == EOF) {
         std::cerr << "valdrin: cannot write the trace " << m_path << " (" << std::strerror(errno)

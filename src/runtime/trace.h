@@ -8,6 +8,7 @@
 #include "types.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,7 +32,11 @@ public:
     void keep_in_memory() { m_in_memory = true; }
     const std::vector<std::string>& kept_lines() const { return m_kept; }
 
-    bool enabled() const { return m_file != nullptr || m_in_memory; }
+    // Hands every line, without its line end, to `sink` instead (a page
+    // keeps them for its tests).
+    void send_to(std::function<void(std::string_view line)> sink) { m_sink = std::move(sink); }
+
+    bool enabled() const { return m_file != nullptr || m_in_memory || m_sink; }
 
     // How a field's value is written: as a JSON string, or as it stands
     // (numbers and booleans).
@@ -47,6 +52,7 @@ private:
     std::FILE* m_file { nullptr };
     bool m_in_memory { false };
     std::vector<std::string> m_kept;
+    std::function<void(std::string_view)> m_sink;
     std::string m_path;
     std::string m_error;
 };

@@ -1,0 +1,217 @@
+// The game's General MIDI songs in the page: the file read here, and played
+// by a small synthesiser of our own on Web Audio (simple waves for the
+// instruments, noise for the drums). Plainer than the desktop's soundfont,
+// but the same notes at the same times.
+'use strict';
+
+const ValdrinMusic = (() => {
+  // All tracks merged, in time order: { seconds, status, data1, data2 }.
+  function parse(bytes) {
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    const text = (at) => String.fromCharCode(...bytes.subarray(at, at + 4));
+    if (bytes.length < 14 || text(0) !== 'MThd') throw new Error('not a MIDI file');
+    const tracks = view.getUint16(10);
+    const division = view.getUint16(12);
+    if (division & 0x8000) throw new Error('SMPTE time is not read');
+    const raw = [];  // [tick, order, kind, ...]
+    let at = 8 + view.getUint32(4);
+    let order = 0;
+    for (let t = 0; t < tracks && at + 8 <= bytes.length; ++t) {
+      if (text(at) !== 'MTrk') throw new Error('a track is missing');
+      const end = Math.min(bytes.length, at + 8 + view.getUint32(at + 4));
+      at += 8;
+      let tick = 0;
+      let running = 0;
+      const number = () => {
+        let value = 0;
+        for (let i = 0; i < 4 && at < end; ++i) {
+          const b = bytes[at++];
+          value = (value << 7) | (b & 0x7f);
+          if (!(b & 0x80)) break;
+        }
+        return value;
+      };
+      while (at < end) {
+        tick += number();
+        let status = bytes[at];
+        if (status & 0x80) ++at; else status = running;
+        if (status === 0xff) {
+          const type = bytes[at++];
+          const length = number();
+          if (type === 0x51 && length === 3)
+            raw.push({ tick, order: order++, tempo: (bytes[at] << 16) | (bytes[at + 1] << 8) | bytes[at + 2] });
+          if (type === 0x2f) raw.push({ tick, order: order++, end: true });
+          at += length;
+        } else if (status === 0xf0 || status === 0xf7) {
+          const length = number();  // read before `at` moves past it
+          at += length;
+        } else if (status >= 0x80) {
+          running = status;
+          const kind = status & 0xf0;
+          const data1 = bytes[at++];
+          const data2 = kind === 0xc0 || kind === 0xd0 ? 0 : bytes[at++];
+          raw.push({ tick, order: order++, status, data1, data2 });
+        } else {
+          throw new Error('an event without a status');
+        }
+      }
+      at = end;
+    }
+    raw.sort((a, b) => a.tick - b.tick || a.order - b.order);
+    const events = [];
+    let tempo = 500000;
+    let lastTick = 0;
+    let seconds = 0;
+    for (const e of raw) {
+      seconds += (e.tick - lastTick) * tempo / 1e6 / division;
+      lastTick = e.tick;
+      if (e.tempo) tempo = e.tempo;
+      else if (e.status) events.push({ seconds, status: e.status, data1: e.data1, data2: e.data2 });
+    }
+    return { events, length: seconds };
+  }
+
+  let noise = null;
+  function noiseBuffer(audio) {
+    if (!noise) {
+      noise = audio.createBuffer(1, audio.sampleRate / 2, audio.sampleRate);
+      const data = noise.getChannelData(0);
+      for (let i = 0; i < data.length; ++i) data[i] = Math.random() * 2 - 1;
+    }
+    return noise;
+  }
+
+  function wave(program) {
+    if (program < 32) return 'triangle';  // pianos, bells, organs, guitars
+    if (program < 40) return 'triangle';  // basses
+    if (program < 56) return 'sawtooth';  // strings and choirs
+    if (program < 80) return 'square';    // brass, reeds, pipes
+    return 'sawtooth';                    // synths and the rest
+  }
+
+  // One song, from `offset` seconds in, on `out`.
+  class Song {
+    constructor(audio, out, song) {
+      this.audio = audio;
+      this.out = out;
+      this.song = song;
+      this.offset = 0;
+      this.start = null;   // the context's time of the song's 0 s
+      this.next = 0;
+      this.timer = 0;
+      this.sounding = new Map();  // channel * 128 + note -> voice
+      this.voices = new Set();
+      this.programs = new Array(16).fill(0);
+      this.volumes = new Array(16).fill(100);
+    }
+
+    seek(seconds) { if (this.start === null) this.offset = seconds; }
+
+    position() {
+      if (this.start === null) return this.offset;
+      return Math.min(this.song.length, Math.max(0, this.audio.currentTime - this.start));
+    }
+
+    play() {
+      this.stop();
+      this.start = this.audio.currentTime + 0.05 - this.offset;
+      this.next = 0;
+      // Programs and volumes set before the point played from still count.
+      while (this.next < this.song.events.length && this.song.events[this.next].seconds < this.offset)
+        this.control(this.song.events[this.next++], null);
+      this.schedule();
+      this.timer = setInterval(() => this.schedule(), 100);
+    }
+
+    schedule() {
+      const until = this.audio.currentTime + 0.3 - this.start;
+      const events = this.song.events;
+      while (this.next < events.length && events[this.next].seconds < until) {
+        const e = events[this.next++];
+        this.control(e, Math.max(this.audio.currentTime, this.start + e.seconds));
+      }
+      if (this.next >= events.length) clearInterval(this.timer);
+    }
+
+    control(e, when) {
+      const channel = e.status & 0x0f;
+      const kind = e.status & 0xf0;
+      if (kind === 0xc0) this.programs[channel] = e.data1;
+      else if (kind === 0xb0 && e.data1 === 7) this.volumes[channel] = e.data2;
+      else if (when === null) return;
+      else if (kind === 0x90 && e.data2 > 0) this.noteOn(channel, e.data1, e.data2, when);
+      else if (kind === 0x80 || kind === 0x90) this.noteOff(channel, e.data1, when);
+    }
+
+    noteOn(channel, note, velocity, when) {
+      const audio = this.audio;
+      const level = 0.12 * (velocity / 127) * (this.volumes[channel] / 127);
+      const gain = audio.createGain();
+      gain.connect(this.out);
+      let source;
+      if (channel === 9) {
+        // Drums: a falling low tone for the bass drums, noise for the rest.
+        const kick = note === 35 || note === 36;
+        if (kick) {
+          source = audio.createOscillator();
+          source.frequency.setValueAtTime(120, when);
+          source.frequency.exponentialRampToValueAtTime(45, when + 0.12);
+        } else {
+          source = audio.createBufferSource();
+          source.buffer = noiseBuffer(audio);
+        }
+        const length = kick ? 0.15 : note === 46 || note === 49 || note === 57 ? 0.3 : 0.08;
+        gain.gain.setValueAtTime(level * (kick ? 2.5 : 1), when);
+        gain.gain.exponentialRampToValueAtTime(0.0001, when + length);
+        source.connect(gain);
+        source.start(when);
+        source.stop(when + length);
+        this.track({ source, gain }, when + length);
+        return;
+      }
+      source = audio.createOscillator();
+      source.type = wave(this.programs[channel]);
+      source.frequency.value = 440 * Math.pow(2, (note - 69) / 12);
+      const loud = source.type === 'triangle' ? level * 1.6 : level * 0.6;
+      gain.gain.setValueAtTime(0, when);
+      gain.gain.linearRampToValueAtTime(loud, when + 0.01);
+      gain.gain.setTargetAtTime(loud * 0.6, when + 0.01, 0.2);
+      source.connect(gain);
+      source.start(when);
+      this.noteOff(channel, note, when);
+      const voice = { source, gain };
+      this.sounding.set(channel * 128 + note, voice);
+      this.voices.add(voice);
+    }
+
+    noteOff(channel, note, when) {
+      const voice = this.sounding.get(channel * 128 + note);
+      if (!voice) return;
+      this.sounding.delete(channel * 128 + note);
+      voice.gain.gain.cancelScheduledValues(when);
+      voice.gain.gain.setTargetAtTime(0, when, 0.05);
+      voice.source.stop(when + 0.3);
+      this.track(voice, when + 0.3);
+    }
+
+    track(voice, until) {
+      this.voices.add(voice);
+      voice.source.onended = () => { voice.gain.disconnect(); this.voices.delete(voice); };
+      voice.until = until;
+    }
+
+    stop() {
+      clearInterval(this.timer);
+      for (const voice of this.voices) {
+        try { voice.source.stop(); } catch (e) { /* not started yet */ }
+        voice.gain.disconnect();
+      }
+      this.voices.clear();
+      this.sounding.clear();
+      if (this.start !== null) this.offset = this.position();
+      this.start = null;
+    }
+  }
+
+  return { parse, Song };
+})();

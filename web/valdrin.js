@@ -1,0 +1,530 @@
+// The page's side of the game: it loads the fonts, pictures and sounds,
+// draws the frames the game hands it on the canvas, and gives the game the
+// player's pointer, keys and time. The game itself is valdrin-game.wasm.
+'use strict';
+
+const Valdrin = (() => {
+  const params = new URLSearchParams(location.search);
+  const tracing = params.has('trace');
+  const newGame = params.has('new');
+  if (tracing) window.valdrinTrace = [];
+  const storageKey = 'valdrin.session';
+
+  const canvas = document.getElementById('surface');
+  const ctx = canvas.getContext('2d');
+  const measure = document.createElement('canvas').getContext('2d');
+  const pictures = new Map();   // lower-case name -> { img } or { entries }
+  const pointers = new Map();   // lower-case name -> { entries }
+  const sounds = new Map();     // lower-case name -> bytes, then an AudioBuffer
+  const songs = new Map();      // lower-case name -> a parsed MIDI song
+  const ascents = new Map();
+  let audio = null;
+  let gain = null;
+  const playing = new Map();    // sound id -> an Effect or a ValdrinMusic.Song
+  let nextSound = 1;
+  let timer = 0;
+  let running = false;
+  let gameScale = 1;
+  const scaledPointers = new Map();  // "name@factor" -> [url, hot x, hot y]
+  let pointerShown = '';
+
+  // --- Loading -------------------------------------------------------------------
+  async function fetchBytes(url) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`${url}: ${response.status}`);
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  function imageOf(blob) {
+    const img = new Image();
+    const url = URL.createObjectURL(blob);
+    img.src = url;
+    return img.decode().then(() => ({ img, url }));
+  }
+
+  // The images of an icon or cursor file, each as a file of its own so that
+  // the browser decodes the one we choose.
+  async function iconEntries(bytes) {
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    const type = view.getUint16(2, true);
+    const count = view.getUint16(4, true);
+    const entries = [];
+    for (let i = 0; i < count; ++i) {
+      const at = 6 + 16 * i;
+      const w = bytes[at] || 256;
+      const h = bytes[at + 1] || 256;
+      const size = view.getUint32(at + 8, true);
+      const offset = view.getUint32(at + 12, true);
+      if (offset + size > bytes.length) continue;
+      const data = bytes.subarray(offset, offset + size);
+      const png = data[0] === 0x89 && data[1] === 0x50;
+      const bits = type === 1 ? view.getUint16(at + 6, true)
+        : png ? 32 : new DataView(data.buffer, data.byteOffset).getUint16(14, true);
+      const one = new Uint8Array(22 + size);
+      const out = new DataView(one.buffer);
+      out.setUint16(2, 1, true);
+      out.setUint16(4, 1, true);
+      one.set(bytes.subarray(at, at + 16), 6);
+      out.setUint16(6 + 4, 1, true);
+      out.setUint16(6 + 6, bits, true);
+      out.setUint32(6 + 12, 22, true);
+      one.set(data, 22);
+      const { img, url } = await imageOf(new Blob([one], { type: 'image/x-icon' }));
+      entries.push({ w, h, bits, img, url,
+        hotX: type === 2 ? view.getUint16(at + 4, true) : Math.floor(w / 2),
+        hotY: type === 2 ? view.getUint16(at + 6, true) : Math.floor(h / 2) });
+    }
+    return entries;
+  }
+
+  // That size if the file has it, else 32 x 32, else the largest; among
+  // equals the one with the most colours (as the desktop chooses).
+  function chooseEntry(entries, wantW, wantH) {
+    const best = (match) => entries.filter(match).sort((a, b) => b.bits - a.bits)[0];
+    return (wantW > 0 && wantH > 0 && best((e) => e.w === wantW && e.h === wantH))
+      || best((e) => e.w === 32 && e.h === 32)
+      || entries.slice().sort((a, b) => b.w * b.h - a.w * a.h || b.bits - a.bits)[0];
+  }
+
+  async function loadPicture(name, into) {
+    const lower = name.toLowerCase();
+    if (/\.(ico|cur)$/.test(lower)) {
+      const entries = await iconEntries(await fetchBytes(`pictures/${name}`));
+      if (entries.length) into.set(lower, { entries });
+    } else {
+      const { img } = await imageOf(new Blob([await fetchBytes(`pictures/${name}`)]));
+      into.set(lower, { img });
+    }
+  }
+
+  async function loadFonts() {
+    const faces = [
+      ['ValdrinSans', 'LiberationSans-Regular.ttf', 'normal'],
+      ['ValdrinSans', 'LiberationSans-Bold.ttf', 'bold'],
+      ['ValdrinScript', 'DancingScript-Regular.otf', 'normal'],
+      ['ValdrinScript', 'DancingScript-Bold.otf', 'bold'],
+    ];
+    await Promise.all(faces.map(async ([family, file, weight]) => {
+      const face = new FontFace(family, `url(fonts/${file})`, { weight });
+      document.fonts.add(await face.load());
+    }));
+  }
+
+  async function loadFiles() {
+    const files = await (await fetch('files.json')).json();
+    await Promise.all([
+      loadFonts(),
+      ...files.pictures.map((name) => loadPicture(name, pictures)),
+      ...files.pointers.map((name) => loadPicture(name, pointers)),
+      ...files.sounds.map(async (name) => sounds.set(name.toLowerCase(), await fetchBytes(`sounds/${name}`))),
+      ...files.music.map(async (name) => {
+        try {
+          songs.set(name.toLowerCase(), ValdrinMusic.parse(await fetchBytes(`sounds/${name}`)));
+        } catch (e) {
+          console.log(`valdrin: cannot play ${name} (${e.message})`);
+        }
+      }),
+    ]);
+  }
+
+  const wasmReady = new Promise((resolve) => {
+    window.Module = { onRuntimeInitialized: resolve, print: (line) => console.log(line), printErr: (line) => console.log(line) };
+  });
+  const ready = Promise.all([loadFiles(), wasmReady]);
+
+  // --- Drawing ---------------------------------------------------------------------
+  function ascent(font) {
+    if (!ascents.has(font)) {
+      measure.font = font;
+      const m = measure.measureText('Hg');
+      ascents.set(font, [m.fontBoundingBoxAscent, m.fontBoundingBoxDescent]);
+    }
+    return ascents.get(font);
+  }
+
+  function fillRect(x, y, w, h, color) {
+    if (w <= 0 || h <= 0) return;
+    ctx.fillStyle = color;
+    ctx.fillRect(x, y, w, h);
+  }
+
+  function line(x1, y1, x2, y2, color, width) {
+    const n = Math.max(Math.abs(x2 - x1), Math.abs(y2 - y1));
+    if (x1 === x2 || y1 === y2) {
+      fillRect(Math.min(x1, x2), Math.min(y1, y2), Math.abs(x2 - x1) + width, Math.abs(y2 - y1) + width, color);
+      return;
+    }
+    ctx.fillStyle = color;
+    for (let t = 0; t <= n; ++t)
+      ctx.fillRect(Math.round(x1 + (x2 - x1) * t / n), Math.round(y1 + (y2 - y1) * t / n), width, width);
+  }
+
+  function dotted(x, y, w, h, color) {
+    ctx.fillStyle = color;
+    for (let i = 0; i < w; i += 2) { ctx.fillRect(x + i, y, 1, 1); ctx.fillRect(x + i, y + h - 1, 1, 1); }
+    for (let i = 0; i < h; i += 2) { ctx.fillRect(x, y + i, 1, 1); ctx.fillRect(x + w - 1, y + i, 1, 1); }
+  }
+
+  function pictureImage(asset, wantW, wantH) {
+    const found = pictures.get(asset.toLowerCase()) || pointers.get(asset.toLowerCase());
+    if (!found) return null;
+    return found.img || chooseEntry(found.entries, wantW, wantH).img;
+  }
+
+  // One display list, in its window's pixels; `w` x `h` is the client area.
+  function run(list, w, h) {
+    ctx.save();
+    for (const c of list) {
+      switch (c[0]) {
+      case 'K': fillRect(0, 0, w, h, c[1]); break;
+      case 'F': fillRect(c[1], c[2], c[3], c[4], c[5]); break;
+      case 'B': {
+        const [, x, y, bw, bh, tl, br, width] = c;
+        fillRect(x, y, bw, width, tl);
+        fillRect(x, y, width, bh, tl);
+        fillRect(x, y + bh - width, bw, width, br);
+        fillRect(x + bw - width, y, width, bh, br);
+        break;
+      }
+      case 'L': line(c[1], c[2], c[3], c[4], c[5], c[6]); break;
+      case 'T': {
+        const [, font, text, color, x, y, cx, cy, cw, ch] = c;
+        ctx.save();
+        ctx.beginPath();
+        ctx.rect(cx, cy, cw, ch);
+        ctx.clip();
+        ctx.font = font;
+        ctx.fillStyle = color;
+        ctx.textBaseline = 'alphabetic';
+        ctx.fillText(text, x, y + ascent(font)[0]);
+        ctx.restore();
+        break;
+      }
+      case 'P': {
+        const img = pictureImage(c[1], c[2], c[3]);
+        if (img && c[6] > 0 && c[7] > 0) ctx.drawImage(img, c[4], c[5], c[6], c[7]);
+        break;
+      }
+      case 'D': dotted(c[1], c[2], c[3], c[4], c[5]); break;
+      case 'C':
+        ctx.restore();
+        ctx.save();
+        ctx.beginPath();
+        ctx.rect(c[1], c[2], c[3], c[4]);
+        ctx.clip();
+        break;
+      case 'c': ctx.restore(); ctx.save(); break;
+      }
+    }
+    ctx.restore();
+  }
+
+  function pauseBanner(w, h) {
+    const text = 'Paused: press P to go on';
+    let font = '';
+    for (const px of [16, 13, 11]) {
+      font = `bold ${px}px ValdrinSans`;
+      ctx.font = font;
+      if (ctx.measureText(text).width + 8 <= w) break;
+    }
+    const [a, d] = ascent(font);
+    const band = Math.ceil(2 * (a + d));
+    const y = Math.floor((h - band) / 2);
+    fillRect(0, y, w, band, '#000080');
+    ctx.strokeStyle = '#ffffff';
+    ctx.strokeRect(0.5, y + 0.5, w - 1, band - 1);
+    ctx.font = font;
+    ctx.fillStyle = '#ffffff';
+    ctx.textAlign = 'center';
+    ctx.fillText(text, w / 2, y + (band - a - d) / 2 + a);
+    ctx.textAlign = 'start';
+  }
+
+  function draw(text) {
+    const frame = JSON.parse(text);
+    if (canvas.width !== frame.w || canvas.height !== frame.h) {
+      canvas.width = frame.w;
+      canvas.height = frame.h;
+      fit();
+    }
+    ctx.imageSmoothingEnabled = false;
+    fillRect(0, 0, frame.w, frame.h, '#008080');
+    for (const w of frame.windows) {
+      run(w.frame, frame.w, frame.h);
+      const [x, y, cw, ch] = w.client;
+      ctx.save();
+      ctx.translate(x, y);
+      ctx.beginPath();
+      ctx.rect(0, 0, cw, ch);
+      ctx.clip();
+      run(w.list, cw, ch);
+      ctx.restore();
+    }
+    if (frame.paused) pauseBanner(frame.w, frame.h);
+  }
+
+  // The surface as large as the page allows, its aspect kept: by a whole
+  // number when it fits, so that it stays sharp.
+  function fit() {
+    if (!canvas.width) return;
+    const stage = document.getElementById('stage');
+    // In the screen's own pixels, which a high-density screen has more of.
+    const dpr = window.devicePixelRatio || 1;
+    const k = Math.min(stage.clientWidth * dpr / canvas.width, stage.clientHeight * dpr / canvas.height);
+    const s = k >= 1 ? Math.floor(k) : k;
+    canvas.style.width = `${canvas.width * s / dpr}px`;
+    canvas.style.height = `${canvas.height * s / dpr}px`;
+    showPointer();
+  }
+
+  // The pointer as large as the game looks, by whole numbers, its hot spot
+  // with it; browsers take pointers up to 128 pixels.
+  function showPointer() {
+    const found = pointerShown && (pointers.get(pointerShown.toLowerCase()) || pictures.get(pointerShown.toLowerCase()));
+    const e = found && found.entries && chooseEntry(found.entries, 32, 32);
+    if (!e) {
+      canvas.style.cursor = 'default';
+      return;
+    }
+    const shown = canvas.width ? canvas.clientWidth / canvas.width : 1;
+    const factor = Math.max(1, Math.min(Math.floor(128 / Math.max(e.w, e.h)), Math.round(gameScale * shown)));
+    const key = `${pointerShown.toLowerCase()}@${factor}`;
+    if (!scaledPointers.has(key)) {
+      if (factor === 1) {
+        scaledPointers.set(key, [e.url, e.hotX, e.hotY]);
+      } else {
+        const grown = document.createElement('canvas');
+        grown.width = e.w * factor;
+        grown.height = e.h * factor;
+        const g = grown.getContext('2d', { willReadFrequently: true });
+        g.imageSmoothingEnabled = false;
+        g.drawImage(e.img, 0, 0, grown.width, grown.height);
+        scaledPointers.set(key, [grown.toDataURL(), e.hotX * factor, e.hotY * factor]);
+      }
+    }
+    const [url, x, y] = scaledPointers.get(key);
+    canvas.style.cursor = `url(${url}) ${x} ${y}, default`;
+  }
+
+  // --- Time ---------------------------------------------------------------------------
+  function schedule(wait) {
+    clearTimeout(timer);
+    timer = 0;
+    if (wait === -2) return ended();
+    if (wait >= 0) timer = setTimeout(step, wait);
+  }
+
+  function step() {
+    if (running) schedule(Module._valdrin_step());
+  }
+
+  function ended() {
+    running = false;
+    canvas.hidden = true;
+    document.getElementById('ended').hidden = false;
+  }
+
+  // --- Input ---------------------------------------------------------------------------
+  function surfacePoint(e) {
+    const r = canvas.getBoundingClientRect();
+    return [Math.floor((e.clientX - r.left) * canvas.width / r.width),
+      Math.floor((e.clientY - r.top) * canvas.height / r.height)];
+  }
+
+  // Pointer events say nothing of double clicks: a second press soon and
+  // near the first is one, as the desktop counts them.
+  let lastPress = { t: -1e9, x: 0, y: 0, clicks: 0 };
+
+  function pointer(what, e) {
+    if (!running) return;
+    const [x, y] = surfacePoint(e);
+    let clicks = 1;
+    if (what === 0) {
+      const near = Math.abs(x - lastPress.x) <= 4 && Math.abs(y - lastPress.y) <= 4;
+      clicks = lastPress.clicks === 1 && near && e.timeStamp - lastPress.t < 500 ? 2 : 1;
+      lastPress = { t: e.timeStamp, x, y, clicks };
+    }
+    Module._valdrin_pointer(what, x, y, e.shiftKey ? 1 : 0, clicks);
+    step();
+  }
+
+  canvas.addEventListener('pointerdown', (e) => {
+    if (e.button !== 0) return;
+    canvas.setPointerCapture(e.pointerId);
+    canvas.focus();
+    // A finger has no pointer that moved there first.
+    if (e.pointerType !== 'mouse') pointer(2, e);
+    pointer(0, e);
+    e.preventDefault();
+  });
+  canvas.addEventListener('pointerup', (e) => { if (e.button === 0) pointer(1, e); });
+  canvas.addEventListener('pointermove', (e) => pointer(2, e));
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // In the order of the game's keys; Pause is its own.
+  const keys = ['Enter', 'Escape', 'Tab', ' ', 'Backspace', 'Delete', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'Insert'];
+  const ctrlKeys = ['a', 'c', 'v', 'x'];
+
+  document.addEventListener('keydown', (e) => {
+    if (e.key === 'F11' || (e.key === 'Enter' && e.altKey)) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullScreen();
+      return;
+    }
+    if (!running) return;
+    const ctrl = e.ctrlKey || e.metaKey;
+    let code = keys.indexOf(e.key === 'NumpadEnter' ? 'Enter' : e.key);
+    if (code < 0 && ctrl && ctrlKeys.includes(e.key.toLowerCase())) code = 11 + ctrlKeys.indexOf(e.key.toLowerCase());
+    if (code < 0 && e.key === 'Pause') code = 15;
+    if (code >= 0) {
+      Module._valdrin_key(code, e.shiftKey ? 1 : 0, ctrl ? 1 : 0, e.repeat ? 1 : 0);
+    } else if ([...e.key].length === 1 && !ctrl && !e.altKey) {
+      if (e.repeat && /^[pm]$/i.test(e.key)) return;
+      Module.ccall('valdrin_text', null, ['string'], [e.key]);
+    } else {
+      return;
+    }
+    e.preventDefault();
+    step();
+  });
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else document.documentElement.requestFullscreen().catch(() => {});
+  }
+  document.getElementById('full-screen').addEventListener('click', toggleFullScreen);
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
+
+  // --- Sound ---------------------------------------------------------------------------
+  // A sound effect, played once from its start or from where a kept game had it.
+  class Effect {
+    constructor(buffer) { this.buffer = buffer; this.offset = 0; this.start = null; this.source = null; }
+    seek(seconds) { if (this.start === null) this.offset = seconds; }
+    position() {
+      if (this.start === null) return this.offset;
+      return Math.min(this.buffer.duration, Math.max(0, audio.currentTime - this.start));
+    }
+    play() {
+      this.stop();
+      this.source = audio.createBufferSource();
+      this.source.buffer = this.buffer;
+      this.source.connect(gain);
+      this.start = audio.currentTime - this.offset;
+      this.source.start(0, Math.min(this.offset, this.buffer.duration));
+    }
+    stop() {
+      if (this.source) this.source.stop();
+      this.source = null;
+      if (this.start !== null) this.offset = this.position();
+      this.start = null;
+    }
+  }
+
+  async function startAudio() {
+    audio = new AudioContext();
+    gain = audio.createGain();
+    gain.connect(audio.destination);
+    await Promise.all([...sounds].map(async ([name, bytes]) => {
+      try {
+        sounds.set(name, await audio.decodeAudioData(bytes.buffer.slice(0)));
+      } catch (e) {
+        sounds.delete(name);
+        console.log(`valdrin: cannot play ${name}`);
+      }
+    }));
+  }
+
+  // --- Starting ------------------------------------------------------------------------
+  const play = document.getElementById('play');
+  ready.then(() => {
+    play.textContent = 'Click to play';
+    play.disabled = false;
+  }, (e) => {
+    const problem = document.getElementById('problem');
+    problem.textContent = `The game cannot be loaded (${e.message}).`;
+    problem.hidden = false;
+    play.textContent = 'Not loaded';
+  });
+
+  play.addEventListener('click', async () => {
+    play.disabled = true;
+    await startAudio();
+    document.getElementById('welcome').hidden = true;
+    canvas.hidden = false;
+    canvas.tabIndex = 0;
+    // Drawn at the largest scale in quarters that fits the page, up to 4,
+    // as the desktop picks one: text drawn at its size, pictures grown by
+    // repeating pixels, so that it stays sharp.
+    const stage = document.getElementById('stage');
+    const w1 = Module._valdrin_surface_width(1);
+    const h1 = Module._valdrin_surface_height(1);
+    const dpr = window.devicePixelRatio || 1;
+    const fits = Math.min(stage.clientWidth * dpr / w1, stage.clientHeight * dpr / h1);
+    gameScale = Math.max(1, Math.min(4, Math.floor(fits * 4) / 4));
+    const scale = gameScale;
+    if (newGame) {
+      params.delete('new');
+      history.replaceState(null, '', `${location.pathname}${params.toString() ? `?${params}` : ''}`);
+    }
+    running = true;
+    Module._valdrin_start(scale, tracing ? 1 : 0, newGame ? 1 : 0);
+    canvas.focus();
+    step();
+  });
+  document.getElementById('new-game').href = `?new${tracing ? '&trace' : ''}`;
+  document.querySelector('#ended a').href = tracing ? '?trace' : './';
+
+  // Each shown window, bottom first: its screen's name and where it is in page pixels.
+  window.valdrinWindows = () => {
+    if (!running) return [];
+    const r = canvas.getBoundingClientRect();
+    const k = r.width / canvas.width;
+    const page = ([x, y, w, h]) => ({ x: r.left + x * k, y: r.top + y * k, width: w * k, height: h * k });
+    return JSON.parse(Module.UTF8ToString(Module._valdrin_windows()))
+      .map((w) => ({ name: w.name, title: w.title, ...page(w.outer), client: page(w.client),
+        close: w.close ? page(w.close) : null }));
+  };
+
+  // --- What the game calls -------------------------------------------------------------
+  return {
+    draw,
+    textWidth(font, text) { measure.font = font; return Math.round(measure.measureText(text).width); },
+    fontHeight(font) { const [a, d] = ascent(font); return Math.ceil(a + d); },
+    pictureSize(asset, wantW, wantH) {
+      const found = pictures.get(asset.toLowerCase()) || pointers.get(asset.toLowerCase());
+      if (!found) return null;
+      if (found.img) return [found.img.naturalWidth, found.img.naturalHeight];
+      const e = chooseEntry(found.entries, wantW, wantH);
+      return [e.w, e.h];
+    },
+    // Files named at run time are the game's files, as on the desktop.
+    hasPointer(file) { return pointers.has(file.toLowerCase()); },
+    setPointer(file) {
+      pointerShown = file;
+      showPointer();
+    },
+    traceLine(line) { window.valdrinTrace.push(JSON.parse(line)); },
+    keep(text) { try { localStorage.setItem(storageKey, text); } catch (e) { /* storage full or refused: the game goes on */ } },
+    forget() { try { localStorage.removeItem(storageKey); } catch (e) { /* nothing kept */ } },
+    kept() { try { return localStorage.getItem(storageKey); } catch (e) { return null; } },
+    soundOpen(file) {
+      const buffer = sounds.get(file.toLowerCase());
+      const song = songs.get(file.toLowerCase());
+      if (buffer instanceof AudioBuffer) playing.set(nextSound, new Effect(buffer));
+      else if (song && audio) playing.set(nextSound, new ValdrinMusic.Song(audio, gain, song));
+      else return 0;
+      return nextSound++;
+    },
+    soundPlay(id) { const sound = playing.get(id); if (sound) sound.play(); },
+    soundClose(id) {
+      const sound = playing.get(id);
+      if (sound) sound.stop();
+      playing.delete(id);
+    },
+    soundPosition(id) { const sound = playing.get(id); return sound ? Math.floor(sound.position() * 1000) : 0; },
+    soundSeek(id, ms) { const sound = playing.get(id); if (sound) sound.seek(ms / 1000); },
+    soundHold(held) { if (audio) (held ? audio.suspend() : audio.resume()).catch(() => {}); },
+    soundMute(muted) { if (gain) gain.gain.value = muted ? 0 : 1; },
+  };
+})();
