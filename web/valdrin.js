@@ -360,6 +360,12 @@ const Valdrin = (() => {
   canvas.addEventListener('pointerup', (e) => { if (e.button === 0) pointer(1, e); });
   canvas.addEventListener('pointermove', (e) => pointer(2, e));
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  // Hidden, the page pauses the game; shown again, the game goes on.
+  document.addEventListener('visibilitychange', () => {
+    if (!running) return;
+    Module._valdrin_hidden(document.hidden ? 1 : 0);
+    step();
+  });
 
   // In the order of the game's keys; Pause is its own.
   const keys = ['Enter', 'Escape', 'Tab', ' ', 'Backspace', 'Delete', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'Insert'];

@@ -182,6 +182,26 @@ def main():
         press(driver, "p")
         wait_for("banner gone", lambda: pixel(driver, *left_middle) == before, 5, driver)
 
+        # Hidden, as behind another tab, the page pauses the game; shown
+        # again, the game goes on, the timers with the time they had left.
+        def show_page(hidden):
+            driver.execute_script(
+                "Object.defineProperty(document, 'hidden', { value: arguments[0], configurable: true });"
+                "document.dispatchEvent(new Event('visibilitychange'));", hidden)
+        pauses = sum(1 for line in driver.execute_script("return window.valdrinTrace") if line.get("ev") == "pause")
+        show_page(True)
+        wait_for("paused while hidden", lambda: sum(
+            1 for line in driver.execute_script("return window.valdrinTrace") if line.get("ev") == "pause") > pauses,
+            5, driver)
+        hub_ticks = len(driver.execute_script("return window.valdrinTrace"))
+        time.sleep(0.5)
+        if len(driver.execute_script("return window.valdrinTrace")) != hub_ticks:
+            fail("the hub's timers ticked while the page was hidden", driver)
+        show_page(False)
+        wait_for("going on when shown", lambda: any(
+            line.get("ev") == "resume" for line in driver.execute_script("return window.valdrinTrace")[hub_ticks:]),
+            5, driver)
+
         # The hub's close box ends the game, kept as it stood.
         if driver.execute_script("return localStorage.getItem('valdrin.session')") is not None:
             fail("a game is kept before the hub has been there 30 s or gone", driver)

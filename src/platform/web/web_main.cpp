@@ -128,6 +128,8 @@ struct Game {
         .forget = [] { js_forget(); },
     } };
     bool muted { false };
+    // The page paused the game when it was hidden, not the player.
+    bool paused_while_hidden { false };
     std::string windows;
 };
 
@@ -278,5 +280,24 @@ EMSCRIPTEN_KEEPALIVE const char* valdrin_windows()
 }
 
 EMSCRIPTEN_KEEPALIVE int valdrin_ended() { return game && game->runtime->ended() ? 1 : 0; }
+
+// The page was hidden (another tab, a minimised browser) or shown again. A
+// hidden page's timers are held back by the browser, which would lose the
+// player's battle: the game pauses, and goes on when the page is back,
+// unless the player had paused it first.
+EMSCRIPTEN_KEEPALIVE void valdrin_hidden(int hidden)
+{
+    if (!game || game->runtime->ended())
+        return;
+    Runtime& rt = *game->runtime;
+    if (hidden && !rt.paused()) {
+        toggle_pause();
+        game->paused_while_hidden = true;
+    } else if (!hidden && game->paused_while_hidden) {
+        game->paused_while_hidden = false;
+        if (rt.paused())
+            toggle_pause();
+    }
+}
 
 } // extern "C"
