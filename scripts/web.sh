@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # web.sh [--test] [--serve [--port N]]: builds the game for the browser with
-# Debian's emscripten into build-web/ (installing what is missing): the page
-# in build-web/page/, and the scenario runner, which plays the game's
+# Debian's emscripten into build-web/ (installing what is missing, and the
+# page's FluidSynth from npm): the page in build-web/page/, and the scenario runner, which plays the game's
 # scripts under node.
 #   --test       then replays every script of tests/scenarios under node,
 #                comparing each trace byte for byte with the recorded one,
@@ -25,6 +25,14 @@ while [ $# -gt 0 ]; do
 done
 case $port in '' | *[!0-9]*) echo "$0: --port needs a number" >&2; exit 2 ;; esac
 scripts/install-deps.sh --web
+# FluidSynth for the browser, from npm at the version web/package-lock.json
+# pins, into build-web/npm; fetched again only when the lock changes.
+mkdir -p build-web/npm
+if ! cmp -s web/package-lock.json build-web/npm/package-lock.json ||
+    [ ! -d build-web/npm/node_modules/js-synthesizer ]; then
+    cp web/package.json web/package-lock.json build-web/npm/
+    (cd build-web/npm && npm ci --no-audit --no-fund --loglevel=error)
+fi
 # Emscripten's optimizer finds Debian's acorn only here.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null

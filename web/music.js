@@ -1,7 +1,7 @@
 // The game's General MIDI songs in the page: the file read here, and played
-// by a small synthesiser of our own on Web Audio (simple waves for the
-// instruments, noise for the drums). Plainer than the desktop's soundfont,
-// but the same notes at the same times.
+// by FluidSynth built for the browser with the desktop's soundfont, in an
+// AudioWorklet. Should either fail to load, a small synthesiser of our own
+// (simple waves, noise for the drums) plays the same notes at the same times.
 'use strict';
 
 const ValdrinMusic = (() => {
@@ -14,6 +14,7 @@ const ValdrinMusic = (() => {
     const division = view.getUint16(12);
     if (division & 0x8000) throw new Error('SMPTE time is not read');
     const raw = [];  // [tick, order, kind, ...]
+    const whole = bytes.slice();  // handed to FluidSynth as it is
     let at = 8 + view.getUint32(4);
     let order = 0;
     for (let t = 0; t < tracks && at + 8 <= bytes.length; ++t) {
@@ -59,16 +60,29 @@ const ValdrinMusic = (() => {
     }
     raw.sort((a, b) => a.tick - b.tick || a.order - b.order);
     const events = [];
+    const tempos = [{ tick: 0, seconds: 0, tempo: 500000 }];
     let tempo = 500000;
     let lastTick = 0;
     let seconds = 0;
     for (const e of raw) {
       seconds += (e.tick - lastTick) * tempo / 1e6 / division;
       lastTick = e.tick;
-      if (e.tempo) tempo = e.tempo;
-      else if (e.status) events.push({ seconds, status: e.status, data1: e.data1, data2: e.data2 });
+      if (e.tempo) {
+        tempo = e.tempo;
+        tempos.push({ tick: e.tick, seconds, tempo });
+      } else if (e.status) {
+        events.push({ seconds, status: e.status, data1: e.data1, data2: e.data2 });
+      }
     }
-    return { events, length: seconds };
+    return { events, length: seconds, tempos, division, bytes: whole };
+  }
+
+  // The tick at `seconds` into the song, through its tempo changes: FluidSynth's
+  // player seeks by ticks.
+  function tickAt(song, seconds) {
+    let t = song.tempos[0];
+    for (const next of song.tempos) if (next.seconds <= seconds) t = next;
+    return Math.round(t.tick + (seconds - t.seconds) * 1e6 / t.tempo * song.division);
   }
 
   let noise = null;
@@ -89,8 +103,8 @@ const ValdrinMusic = (() => {
     return 'sawtooth';                    // synths and the rest
   }
 
-  // One song, from `offset` seconds in, on `out`.
-  class Song {
+  // One song on the small synthesiser, from `offset` seconds in, on `out`.
+  class SimpleSong {
     constructor(audio, out, song) {
       this.audio = audio;
       this.out = out;
@@ -213,5 +227,139 @@ const ValdrinMusic = (() => {
     }
   }
 
-  return { parse, Song };
+  // --- FluidSynth ------------------------------------------------------------------
+  const soundfontFile = 'music/TimGM6mb.sf2';
+  const scripts = ['music/libfluidsynth-2.4.6.js', 'music/js-synthesizer.worklet.min.js'];
+  let soundfont = null;  // its bytes, fetched while the page loads
+  let engine = null;     // a promise of a Pool, or of null for the small synthesiser
+  let engineName = null;
+
+  // Fetched before the first click, so that the hub's song need not wait for it.
+  function fetchSoundfont() {
+    if (!soundfont) {
+      soundfont = fetch(soundfontFile).then((r) => {
+        if (!r.ok) throw new Error(`${soundfontFile}: ${r.status}`);
+        return r.arrayBuffer();
+      });
+      soundfont.catch(() => {});  // told when the engine starts
+    }
+    return soundfont;
+  }
+
+  function loadScript(src) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = src;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(`${src} not loaded`));
+      document.head.appendChild(script);
+    });
+  }
+
+  // Synthesisers with the soundfont loaded, one for each song sounding at once.
+  class Pool {
+    constructor(audio, out, bytes) { this.audio = audio; this.out = out; this.bytes = bytes; this.free = []; }
+
+    async take() {
+      if (this.free.length) return this.free.pop();
+      const synth = new JSSynth.AudioWorkletNodeSynthesizer();
+      synth.init(this.audio.sampleRate);
+      const node = synth.createAudioNode(this.audio);
+      // FluidSynth's errors about the file system it lacks here, which it reads
+      // the soundfont and songs without, would fill the console: its log is
+      // quieted inside the worklet. (The library's own disableLogging() would
+      // look for FluidSynth on the page, where the game's wasm is.)
+      if (synth.handleLoggingChanged) synth.handleLoggingChanged(1);  // errors and below
+      node.connect(this.out);
+      await synth.loadSFont(this.bytes.slice(0));
+      return synth;
+    }
+
+    give(synth) {
+      synth.stopPlayer();
+      synth.midiAllSoundsOff();
+      synth.resetPlayer().then(() => this.free.push(synth), () => {});
+    }
+  }
+
+  // Starts FluidSynth on `audio` once; the promise gives null when it cannot.
+  function start(audio, out) {
+    if (!engine) {
+      engine = (async () => {
+        const bytes = await fetchSoundfont();
+        await loadScript('music/js-synthesizer.min.js');
+        for (const src of scripts) await audio.audioWorklet.addModule(src);
+        const pool = new Pool(audio, out, bytes);
+        pool.give(await pool.take());  // the soundfont read before the first song wants it
+        engineName = 'fluidsynth';
+        return pool;
+      })().catch((e) => {
+        console.info(`valdrin: songs on the small synthesiser (${e.message})`);
+        engineName = 'simple';
+        return null;
+      });
+    }
+    return engine;
+  }
+
+  // One song, from `offset` seconds in, on `out`: FluidSynth's player once it
+  // is ready, the song's clock kept here meanwhile, so that a late start
+  // begins where the song has got to.
+  class Song {
+    constructor(audio, out, song) {
+      this.audio = audio;
+      this.out = out;
+      this.song = song;
+      this.offset = 0;
+      this.start = null;  // the context's time of the song's 0 s
+      this.run = 0;       // counts plays, so that a stopped one's late start is dropped
+      this.synth = null;
+      this.pool = null;
+      this.simple = null;
+    }
+
+    seek(seconds) { if (this.start === null) this.offset = seconds; }
+
+    position() {
+      if (this.start === null) return this.offset;
+      return Math.min(this.song.length, Math.max(0, this.audio.currentTime - this.start));
+    }
+
+    play() {
+      this.stop();
+      this.start = this.audio.currentTime - this.offset;
+      const run = ++this.run;
+      start(this.audio, this.out).then(async (pool) => {
+        if (run !== this.run) return;
+        if (!pool) {
+          this.simple = new SimpleSong(this.audio, this.out, this.song);
+          this.simple.seek(this.position());
+          this.simple.play();
+          return;
+        }
+        const synth = await pool.take();
+        if (run !== this.run) { pool.give(synth); return; }
+        this.synth = synth;
+        this.pool = pool;
+        await synth.addSMFDataToPlayer(this.song.bytes.slice().buffer);
+        if (run !== this.run) return;
+        const at = this.position();
+        if (at >= this.song.length) return;
+        if (at > 0) synth.seekPlayer(tickAt(this.song, at));
+        await synth.playPlayer();
+      }).catch((e) => console.info(`valdrin: a song did not start (${e.message})`));
+    }
+
+    stop() {
+      ++this.run;
+      if (this.simple) this.simple.stop();
+      this.simple = null;
+      if (this.synth) this.pool.give(this.synth);
+      this.synth = null;
+      if (this.start !== null) this.offset = this.position();
+      this.start = null;
+    }
+  }
+
+  return { parse, tickAt, Song, SimpleSong, start, fetchSoundfont, engine: () => engineName };
 })();

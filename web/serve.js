@@ -12,7 +12,7 @@ const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
   '.json': 'application/json', '.wasm': 'application/wasm', '.ttf': 'font/ttf', '.otf': 'font/otf',
   '.png': 'image/png', '.jpg': 'image/jpeg', '.gif': 'image/gif', '.bmp': 'image/bmp', '.ico': 'image/x-icon',
-  '.cur': 'image/x-icon', '.wav': 'audio/wav',
+  '.cur': 'image/x-icon', '.wav': 'audio/wav', '.sf2': 'application/octet-stream', '.txt': 'text/plain; charset=utf-8',
 };
 
 const server = http.createServer((request, response) => {

@@ -19,6 +19,7 @@ const Valdrin = (() => {
   const songs = new Map();      // lower-case name -> a parsed MIDI song
   const ascents = new Map();
   let audio = null;
+  let level = null;             // an AnalyserNode on all the page plays
   let gain = null;
   const playing = new Map();    // sound id -> an Effect or a ValdrinMusic.Song
   let nextSound = 1;
@@ -431,6 +432,10 @@ const Valdrin = (() => {
     audio = new AudioContext();
     gain = audio.createGain();
     gain.connect(audio.destination);
+    // What the page's test listens to.
+    level = audio.createAnalyser();
+    gain.connect(level);
+    ValdrinMusic.start(audio, gain);
     await Promise.all([...sounds].map(async ([name, bytes]) => {
       try {
         sounds.set(name, await audio.decodeAudioData(bytes.buffer.slice(0)));
@@ -480,6 +485,16 @@ const Valdrin = (() => {
   });
   document.getElementById('new-game').href = `?new${tracing ? '&trace' : ''}`;
   document.querySelector('#ended a').href = tracing ? '?trace' : './';
+
+  // The loudness of what the page plays now, as the RMS of its samples, and
+  // what plays the songs: 'fluidsynth', 'simple', or null before it is known.
+  window.valdrinAudioLevel = () => {
+    if (!level) return 0;
+    const samples = new Float32Array(level.fftSize);
+    level.getFloatTimeDomainData(samples);
+    return Math.sqrt(samples.reduce((sum, x) => sum + x * x, 0) / samples.length);
+  };
+  window.valdrinMusicEngine = () => ValdrinMusic.engine();
 
   // Each shown window, bottom first: its screen's name and where it is in page pixels.
   window.valdrinWindows = () => {

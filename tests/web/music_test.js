@@ -1,5 +1,6 @@
-// The page's MIDI reader: times from ticks through tempo changes, tracks
-// merged in time order, running status, and files it must refuse.
+// The page's MIDI reader: times from ticks through tempo changes, ticks
+// from times for seeks, tracks merged in time order, running status, and
+// files it must refuse.
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
@@ -53,6 +54,27 @@ for (const c of cases) {
   const song = ValdrinMusic.parse(c.file);
   const got = song.events.map((e) => [Number(e.seconds.toFixed(6)), e.status, e.data1, e.data2]);
   assert.deepStrictEqual(got, c.events, c.name);
+}
+
+// FluidSynth's player seeks by ticks: the tick at a point in seconds,
+// through the tempo changes, and the file handed over as it is.
+const seeks = [
+  { name: 'the default tempo, with no tempo event', file: midi(0, [END]), at: [[0, 0], [0.5, 96], [1, 192]] },
+  {
+    name: 'half speed from tick 96 on',
+    file: midi(0, [[...TEMPO_120, 0x60, ...TEMPO_60, ...END]]),
+    at: [[0, 0], [0.25, 48], [0.5, 96], [1, 144], [1.5, 192]],
+  },
+  {
+    name: 'a tempo on another track counts, at 480 ticks to the quarter',
+    file: midi(1, [[0x00, ...TEMPO_60, ...END], [0x00, 0x90, 60, 100, ...END]], 480),
+    at: [[0, 0], [1, 480], [2.5, 1200]],
+  },
+];
+for (const c of seeks) {
+  const song = ValdrinMusic.parse(c.file);
+  assert.deepStrictEqual(c.at.map(([s]) => ValdrinMusic.tickAt(song, s)), c.at.map(([, t]) => t), c.name);
+  assert.deepStrictEqual(song.bytes, c.file, `${c.name}: the file handed on`);
 }
 
 const refused = [

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """The page played in headless Chromium, as a player would: Click to play,
 the splash, then the menu, Start Game clicked at its place on the canvas,
-the gun screen, a gun and the hub; the hub's close box ends the game, and
-the next visit brings the hub back, where a password typed on the keyboard
-(an M in it is the text's, not the mute key) opens a world. Nothing on the
+the gun screen, a gun and the hub, whose song is heard, played by
+FluidSynth; the hub's close box ends the game, and the next visit brings
+the hub back, where a password typed on the keyboard (an M in it is the
+text's, not the mute key) opens a world. Nothing on the
 console all along.
 
 page_test.py PAGE_DIR SERVER_JS"""
@@ -174,6 +175,11 @@ def main():
         # banner across the surface, and P again lets it go on.
         click_in(driver, guns, ZEFGUN, click=tap_at)
         hub = wait_for("hub", lambda: window_named(driver, "vyber"), 10, driver)
+        # The hub's song, played by FluidSynth after the real click, is heard.
+        wait_for("FluidSynth playing the songs",
+                 lambda: driver.execute_script("return window.valdrinMusicEngine()") == "fluidsynth", 15, driver)
+        wait_for("the hub's song heard", lambda: driver.execute_script("return window.valdrinAudioLevel()") > 0.001,
+                 15, driver)
         height = driver.execute_script("return document.getElementById('surface').height")
         left_middle = (3, height // 2, "canvas")
         before = pixel(driver, *left_middle)
