@@ -1,8 +1,8 @@
 #include "app/settings.h"
 
-#include "runtime/decimal.h"
-
 #include "app/file_store.h"
+#include "app/text_trim.h"
+#include "runtime/decimal.h"
 
 #include <algorithm>
 #include <charconv>
@@ -16,15 +16,6 @@ namespace {
 constexpr std::uintmax_t kLargestSettings = 64 * 1024;
 // A file of garbage should not bury the terminal.
 constexpr std::size_t kMostProblemsSaid = 10;
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
 
 std::string lower(std::string_view s)
 {

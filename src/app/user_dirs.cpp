@@ -1,5 +1,7 @@
 #include "app/user_dirs.h"
 
+#include "app/text_trim.h"
+
 #include <cstdlib>
 #include <fstream>
 
@@ -14,15 +16,6 @@ std::optional<std::filesystem::path> absolute_value(const EnvLookup& env, std::s
     if (!value || value->empty() || value->front() != '/')
         return std::nullopt;
     return std::filesystem::path(*value);
-}
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
 }
 
 // The inside of a shell double-quoted word, backslash escapes undone;

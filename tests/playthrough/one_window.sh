@@ -60,17 +60,7 @@ play() {
     sleep 0.3
     [ "$mode" = one ] && drag_pass -200 -200
     only_one_window "the password screen"
-    local origin
-    origin=($(screen_origin Pass))
-    timeout 5 xdotool mousemove --sync $(( origin[0] + 20 )) $(( origin[1] + 20 ))
-    timeout 5 xdotool type --delay 20 "ktw htwlasbq"
-    wait_for '"screen":"Animal","widget":"Command4","prop":"Visible"' 'true'
-    sleep 0.3
-    # Pass.Command1 "Exit": 2400, 840, 1935 x 495, where the screen is now.
-    click_in Pass 2400 840 1935 495
-    wait_for '"ev":"event","screen":"Pass","widget":"Command1","event":"Click"'
-    wait_for '"ev":"unload","screen":"Pass"'
-    sleep 0.3
+    type_every_world_password
 
     complete_world Command1 Alien 0 960 1935 495
     complete_world Command2 water 0 1440 1935 495

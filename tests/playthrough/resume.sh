@@ -97,14 +97,7 @@ sleep 0.3
 click_in vyber 1200 4200 1215 375
 wait_for '"ev":"show","screen":"Pass"'
 sleep 0.3
-origin=($(screen_origin Pass))
-timeout 5 xdotool mousemove --sync $(( origin[0] + 20 )) $(( origin[1] + 20 ))
-timeout 5 xdotool type --delay 20 "ktw htwlasbq"
-wait_for '"screen":"Animal","widget":"Command4","prop":"Visible"' 'true'
-sleep 0.3
-click_in Pass 2400 840 1935 495
-wait_for '"ev":"unload","screen":"Pass"'
-sleep 0.3
+type_every_world_password
 complete_world Command1 Alien 0 960 1935 495
 complete_world Command2 water 0 1440 1935 495
 wait_for '"screen":"vyber","widget":"Label3","prop":"Caption"' '"732"'

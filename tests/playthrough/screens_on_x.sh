@@ -117,3 +117,19 @@ drag_pass() {
     sleep 0.3
 }
 
+
+# In the password screen on show: the password that opens every world's
+# "COMPLETE", typed key by key, then its "Exit" (Pass.Command1: 2400, 840,
+# 1935 x 495) clicked where the screen is now.
+type_every_world_password() {
+    local origin
+    origin=($(screen_origin Pass))
+    timeout 5 xdotool mousemove --sync $(( origin[0] + 20 )) $(( origin[1] + 20 ))
+    timeout 5 xdotool type --delay 20 "ktw htwlasbq"
+    wait_for '"screen":"Animal","widget":"Command4","prop":"Visible"' 'true'
+    sleep 0.3
+    click_in Pass 2400 840 1935 495
+    wait_for '"ev":"event","screen":"Pass","widget":"Command1","event":"Click"'
+    wait_for '"ev":"unload","screen":"Pass"'
+    sleep 0.3
+}
