@@ -103,20 +103,15 @@ const ValdrinMusic = (() => {
     return 'sawtooth';                    // synths and the rest
   }
 
-  // One song on the small synthesiser, from `offset` seconds in, on `out`.
-  class SimpleSong {
+  // A song's clock on the audio context: where it starts from before it
+  // plays, and where it has got to while it does.
+  class SongClock {
     constructor(audio, out, song) {
       this.audio = audio;
       this.out = out;
       this.song = song;
       this.offset = 0;
-      this.start = null;   // the context's time of the song's 0 s
-      this.next = 0;
-      this.timer = 0;
-      this.sounding = new Map();  // channel * 128 + note -> voice
-      this.voices = new Set();
-      this.programs = new Array(16).fill(0);
-      this.volumes = new Array(16).fill(100);
+      this.start = null;  // the context's time of the song's 0 s
     }
 
     seek(seconds) { if (this.start === null) this.offset = seconds; }
@@ -124,6 +119,19 @@ const ValdrinMusic = (() => {
     position() {
       if (this.start === null) return this.offset;
       return Math.min(this.song.length, Math.max(0, this.audio.currentTime - this.start));
+    }
+  }
+
+  // One song on the small synthesiser, from `offset` seconds in, on `out`.
+  class SimpleSong extends SongClock {
+    constructor(audio, out, song) {
+      super(audio, out, song);
+      this.next = 0;
+      this.timer = 0;
+      this.sounding = new Map();  // channel * 128 + note -> voice
+      this.voices = new Set();
+      this.programs = new Array(16).fill(0);
+      this.volumes = new Array(16).fill(100);
     }
 
     play() {
@@ -305,24 +313,13 @@ const ValdrinMusic = (() => {
   // One song, from `offset` seconds in, on `out`: FluidSynth's player once it
   // is ready, the song's clock kept here meanwhile, so that a late start
   // begins where the song has got to.
-  class Song {
+  class Song extends SongClock {
     constructor(audio, out, song) {
-      this.audio = audio;
-      this.out = out;
-      this.song = song;
-      this.offset = 0;
-      this.start = null;  // the context's time of the song's 0 s
+      super(audio, out, song);
       this.run = 0;       // counts plays, so that a stopped one's late start is dropped
       this.synth = null;
       this.pool = null;
       this.simple = null;
-    }
-
-    seek(seconds) { if (this.start === null) this.offset = seconds; }
-
-    position() {
-      if (this.start === null) return this.offset;
-      return Math.min(this.song.length, Math.max(0, this.audio.currentTime - this.start));
     }
 
     play() {

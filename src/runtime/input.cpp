@@ -174,6 +174,15 @@ bool Runtime::typing_in(std::string_view window) const
     return s && s->focus() >= 0 && widget_class(s->widgets()[std::size_t(s->focus())].kind).type != nullptr;
 }
 
+Runtime::LetterKey Runtime::letter_key(std::string_view window, char letter) const
+{
+    const bool pause = letter == 'p' || letter == 'P';
+    const bool mute = letter == 'm' || letter == 'M';
+    if ((!pause && !mute) || (!m_box && typing_in(window)))
+        return LetterKey::Text;
+    return pause ? LetterKey::Pause : LetterKey::Mute;
+}
+
 void Runtime::key_down(std::string_view window, Key key, KeyMods mods, KeyRepeat repeat)
 {
     if (paused())

@@ -421,6 +421,17 @@ void Runtime::set_paused(bool pause)
     trace("resume", {});
 }
 
+std::optional<Millis> Runtime::between_events()
+{
+    std::optional<Millis> deadline = next_deadline();
+    if (m_keeper && !m_ended && !busy())
+        if (const auto wait = m_keeper->between_events(*this)) {
+            const Millis keep_at = now() + std::max<Millis>(*wait, 0);
+            deadline = deadline ? std::min(*deadline, keep_at) : keep_at;
+        }
+    return deadline;
+}
+
 std::optional<Millis> Runtime::next_deadline() const
 {
     // Under a message box no tick is delivered: only input can end the wait.

@@ -197,7 +197,9 @@ public:
     void restore(std::string_view text);
 
     void set_keeper(GameKeeper* keeper) { m_keeper = keeper; }
-    GameKeeper* keeper() const { return m_keeper; }
+    // Between events: the keeper's turn, then when the game must next run,
+    // the next timer or the keeper's next turn, whichever comes first.
+    std::optional<Millis> between_events();
 
     // --- Pause ----------------------------------------------------------------
     // The player paused the game: its clock stops, no timer ticks, sounds
@@ -205,9 +207,14 @@ public:
     // exactly the time it had left. Closing a window and quitting still work.
     void set_paused(bool paused);
     bool paused() const { return m_paused_at.has_value(); }
-    // Whether a text box of the window has the keyboard focus, so that a
-    // letter key is the player's typing rather than a key of the game's own.
+    // Whether a text box of the window has the keyboard focus.
     bool typing_in(std::string_view window) const;
+    // What a letter typed in a window (without Ctrl or Alt) means. P and M
+    // pause and mute where they would type nothing; while a text box of the
+    // window has the keyboard every letter is the text's, since passwords
+    // hold P and M. Under a message box they are the game's.
+    enum class LetterKey { Text, Pause, Mute };
+    LetterKey letter_key(std::string_view window, char letter) const;
     bool message_box_open() const { return m_box.has_value(); }
 
     // --- Events ---------------------------------------------------------------

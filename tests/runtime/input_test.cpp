@@ -128,6 +128,30 @@ TEST_F(Input, HeldKeysRepeatEditingButNotClicks)
     EXPECT_EQ(game.rt.state("Pass"), ScreenState::Absent);
 }
 
+// P and M are the game's keys only where they would type nothing.
+TEST_F(Input, PAndMAreLettersOfTheTextWhileATextBoxHasTheKeyboard)
+{
+    using Letter = Runtime::LetterKey;
+    Runtime& rt = game.rt;
+    ASSERT_TRUE(rt.typing_in("Pass")) << "the password box has the keyboard";
+    const struct {
+        std::string_view window;
+        char letter;
+        Letter means;
+    } cases[] = {
+        { "Pass", 'p', Letter::Text }, { "Pass", 'M', Letter::Text },
+        { "Menu", 'p', Letter::Pause }, { "Menu", 'P', Letter::Pause }, { "Menu", 'm', Letter::Mute },
+        { "Menu", 'x', Letter::Text }, { "", 'm', Letter::Mute },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rt.letter_key(c.window, c.letter), c.means) << c.window << " " << c.letter;
+    // Under a message box there is no text to type into.
+    game.windows.boxes = headless::HeadlessWindows::Boxes::LeaveOpen;
+    rt.perform([&] { rt.msg_box("read me", MsgBoxStyle::Plain, "Box"); });
+    ASSERT_TRUE(rt.message_box_open());
+    EXPECT_EQ(rt.letter_key("Pass", 'p'), Letter::Pause);
+}
+
 // --- Message boxes left open for the player's input ----------------------------
 
 // "Alien": a button whose handler opens a box and goes on after it, a

@@ -64,14 +64,7 @@ int SdlEventLoop::step()
     // One window is drawn once a step, whatever changed on it.
     if (m_surface)
         m_surface->present_changes();
-    std::optional<Millis> deadline = m_runtime.next_deadline();
-    // The keeper's turn comes between events, and wakes the loop when due.
-    if (GameKeeper* keeper = m_runtime.keeper())
-        if (const auto wait = keeper->between_events(m_runtime)) {
-            const Millis keep_at = m_runtime.now() + std::max<Millis>(*wait, 0);
-            deadline = deadline ? std::min(*deadline, keep_at) : keep_at;
-        }
-    return wait_timeout(deadline, m_clock.micros());
+    return wait_timeout(m_runtime.between_events(), m_clock.micros());
 }
 
 Twips SdlEventLoop::to_twips(int pixels) const
@@ -103,14 +96,14 @@ bool SdlEventLoop::player_key(const SDL_KeyboardEvent& key)
     }
     // Letters are the game's only where they would type nothing: in a text
     // box every letter belongs to the text (passwords hold P and M).
-    bool letter_free = !ctrl && !alt;
-    if (letter_free && (sym == SDLK_p || sym == SDLK_m) && !m_runtime.message_box_open()) {
+    Runtime::LetterKey letter = Runtime::LetterKey::Text;
+    if (!ctrl && !alt && (sym == SDLK_p || sym == SDLK_m)) {
         const Screen* screen = m_surface ? m_runtime.find(m_surface->compositor().key_window())
                                          : keyboard_screen(key.windowID);
-        letter_free = !screen || !m_runtime.typing_in(screen->name());
+        letter = m_runtime.letter_key(screen ? screen->name() : std::string_view(), char(sym));
     }
-    const bool pause = sym == SDLK_PAUSE || (sym == SDLK_p && letter_free);
-    const bool mute = sym == SDLK_m && letter_free;
+    const bool pause = sym == SDLK_PAUSE || letter == Runtime::LetterKey::Pause;
+    const bool mute = letter == Runtime::LetterKey::Mute;
     const bool screenshot = sym == SDLK_F12;
     const bool quit = sym == SDLK_q && ctrl && !alt;
     if (!pause && !mute && !screenshot && !quit)

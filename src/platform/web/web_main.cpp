@@ -206,11 +206,7 @@ EMSCRIPTEN_KEEPALIVE int valdrin_step()
     if (rt.ended())
         return -2;
     game->surface->present_changes();
-    std::optional<Millis> deadline = rt.next_deadline();
-    if (const auto wait = game->keeper.between_events(rt)) {
-        const Millis keep_at = rt.now() + std::max<Millis>(*wait, 0);
-        deadline = deadline ? std::min(*deadline, keep_at) : keep_at;
-    }
+    const std::optional<Millis> deadline = rt.between_events();
     if (!deadline)
         return -1;
     return int(std::clamp<Millis>(*deadline - rt.now(), 0, INT_MAX));
@@ -256,14 +252,15 @@ EMSCRIPTEN_KEEPALIVE void valdrin_text(const char* text)
     Runtime& rt = *game->runtime;
     const std::string typed(text);
     const std::string window = game->surface->compositor().key_window();
-    const bool letter = typed == "p" || typed == "P" || typed == "m" || typed == "M";
-    if (letter && !rt.message_box_open() && !rt.typing_in(window)) {
-        if (typed == "p" || typed == "P") {
-            toggle_pause();
-        } else {
-            game->muted = !game->muted;
-            game->audio.set_muted(game->muted);
-        }
+    const Runtime::LetterKey letter
+        = typed.size() == 1 ? rt.letter_key(window, typed[0]) : Runtime::LetterKey::Text;
+    if (letter == Runtime::LetterKey::Pause) {
+        toggle_pause();
+        return;
+    }
+    if (letter == Runtime::LetterKey::Mute) {
+        game->muted = !game->muted;
+        game->audio.set_muted(game->muted);
         return;
     }
     if (!rt.message_box_open())
