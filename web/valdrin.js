@@ -220,27 +220,6 @@ const Valdrin = (() => {
     ctx.restore();
   }
 
-  function pauseBanner(w, h) {
-    const text = 'Paused: press P to go on';
-    let font = '';
-    for (const px of [16, 13, 11]) {
-      font = `bold ${px}px ValdrinSans`;
-      ctx.font = font;
-      if (ctx.measureText(text).width + 8 <= w) break;
-    }
-    const [a, d] = ascent(font);
-    const band = Math.ceil(2 * (a + d));
-    const y = Math.floor((h - band) / 2);
-    fillRect(0, y, w, band, '#000080');
-    ctx.strokeStyle = '#ffffff';
-    ctx.strokeRect(0.5, y + 0.5, w - 1, band - 1);
-    ctx.font = font;
-    ctx.fillStyle = '#ffffff';
-    ctx.textAlign = 'center';
-    ctx.fillText(text, w / 2, y + (band - a - d) / 2 + a);
-    ctx.textAlign = 'start';
-  }
-
   function draw(text) {
     const frame = JSON.parse(text);
     if (canvas.width !== frame.w || canvas.height !== frame.h) {
@@ -261,7 +240,7 @@ const Valdrin = (() => {
       run(w.list, cw, ch);
       ctx.restore();
     }
-    if (frame.paused) pauseBanner(frame.w, frame.h);
+    run(frame.banner, frame.w, frame.h);
   }
 
   // The surface as large as the page allows, its aspect kept: by a whole

@@ -61,7 +61,7 @@ TEST(WebSurface, AFrameGoesOutOnlyWhenSomethingChanged)
     const json& frame = game.page.frames[1];
     EXPECT_EQ(game.window_names(frame), std::vector<std::string> { "Menu" });
     EXPECT_EQ(frame["w"], 800);
-    EXPECT_EQ(frame["paused"], false);
+    EXPECT_TRUE(frame["banner"].empty()) << "no pause banner while the game runs";
 
     // The frame's window stands where the page is told windows are, and
     // its title bar and its buttons are drawn with the page's fonts.
@@ -76,6 +76,15 @@ TEST(WebSurface, AFrameGoesOutOnlyWhenSomethingChanged)
             EXPECT_EQ(command[1], "bold 15.00px ValdrinSans");
         }
     EXPECT_TRUE(start_game) << frame["windows"][0]["list"].dump();
+
+    // Paused, the frame carries the banner the desktop draws too.
+    game.surface.show_paused(true);
+    game.surface.present_changes();
+    ASSERT_EQ(game.page.frames.size(), 3u);
+    bool said = false;
+    for (const json& command : game.page.frames[2]["banner"])
+        said = said || (command[0] == "T" && command[2] == "Paused: press P to go on");
+    EXPECT_TRUE(said) << game.page.frames[2]["banner"].dump();
 }
 
 TEST(WebSurface, FontsAreNamedAsThePageLoadsThem)

@@ -1,8 +1,8 @@
-// What the game's own keys show and make beyond the runtime: the banner over
-// a paused game, and a picture of the game as the player sees it.
+// What the game's own keys show and make beyond the runtime: the title of a
+// paused game, and a picture of the game as the player sees it.
 #pragma once
 
-#include "runtime/draw_screen.h"
+#include "runtime/pause_banner.h"
 #include "sdl_handles.h"
 
 #include <ctime>
@@ -10,12 +10,7 @@
 
 namespace valdrin::sdl {
 
-inline constexpr std::string_view kPausedBanner = "Paused: press P to go on";
 inline constexpr std::string_view kPausedTitle = " (paused)";
-
-// A band across the middle of a `width` × `height` area that says the game
-// is paused, appended to `list` so that it is drawn over everything else.
-void add_pause_banner(DisplayList& list, const DrawContext& context, int width, int height);
 
 // Where a screenshot taken at `when` goes in `dir`: valdrin-YYYY-MM-DD-HH-MM-SS.png,
 // or with -2, -3 … before the extension when that file is already there.

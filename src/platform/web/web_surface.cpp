@@ -1,5 +1,6 @@
 #include "web_surface.h"
 
+#include "runtime/pause_banner.h"
 #include "runtime/runtime.h"
 #include "runtime/trace.h"
 
@@ -195,8 +196,8 @@ void WebSurface::present_changes()
 std::string WebSurface::frame_json()
 {
     const auto order = m_compositor->stacking_order();
-    std::string out = "{\"w\":" + std::to_string(m_width) + ",\"h\":" + std::to_string(m_height)
-        + ",\"paused\":" + (m_paused ? "true" : "false") + ",\"windows\":[";
+    std::string out
+        = "{\"w\":" + std::to_string(m_width) + ",\"h\":" + std::to_string(m_height) + ",\"windows\":[";
     bool first = true;
     for (const SurfaceWindow* w : order) {
         DisplayList list;
@@ -214,7 +215,10 @@ std::string WebSurface::frame_json()
         out += "{\"name\":" + json_quote(w->name) + ",\"frame\":" + list_json(frame, m_scale) + ",\"client\":["
             + rect_json(w->client) + "],\"list\":" + list_json(list, m_scale) + '}';
     }
-    return out + "]}";
+    DisplayList banner;
+    if (m_paused)
+        add_pause_banner(banner, drawing(), m_width, m_height);
+    return out + "],\"banner\":" + list_json(banner, m_scale) + '}';
 }
 
 std::string WebSurface::windows_json() const

@@ -39,9 +39,9 @@ public:
 // splash's script face as Dancing Script, points at 96 dpi times the scale.
 std::string css_font(const Font& font, float scale);
 
-// The frame for the page: {"w":..,"h":..,"paused":..,"windows":[{"name":..,
+// The frame for the page: {"w":..,"h":..,"windows":[{"name":..,
 // "frame":[commands in surface pixels],"client":[x,y,w,h],"list":[commands
-// in client pixels]}]}, bottom first. A command is an array led by a letter.
+// in client pixels]}] bottom first,"banner":[commands over it all]}. A command is an array led by a letter.
 std::string command_json(const DrawCommand& command, float scale);
 
 class WebSurface final : public WindowSystem, private TextMeasure, private PictureMeasure {
