@@ -70,4 +70,13 @@ std::optional<Millis> SessionKeeper::between_events(const Runtime& rt)
     return *m_since + m_every - t;
 }
 
+void SessionKeeper::keep_now(const Runtime& rt)
+{
+    if (!hub_present(rt) || rt.busy())
+        return;
+    if (m_store.keep)
+        m_store.keep(rt.save());
+    m_since = rt.played();
+}
+
 } // namespace valdrin

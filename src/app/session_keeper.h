@@ -32,6 +32,9 @@ public:
     void before_action(const Runtime& rt, const PlayerAction& action) override;
     void after_action(const Runtime& rt, const PlayerAction& action) override;
     std::optional<Millis> between_events(const Runtime& rt) override;
+    // Keeps the game as it stands, if the hub is there: for a page being
+    // hidden, which may be the last the page hears before it is closed.
+    void keep_now(const Runtime& rt);
 
 private:
     Store m_store;

@@ -100,6 +100,25 @@ TEST(SessionKeeper, KeepsTheGameEveryThirtySecondsOfPlayWhileTheHubIsThere)
     EXPECT_EQ(g.kept.texts.size(), after_exit);
 }
 
+TEST(SessionKeeper, KeepingNowKeepsTheHubAsItStandsAndStartsTheThirtySecondsAgain)
+{
+    HubGame g;
+    g.keeper.between_events(g.game.rt);
+    g.game.advance(20000);
+    EXPECT_EQ(g.keeper.between_events(g.game.rt), 10000);
+    g.game.rt.perform([&] { g.game.rt.widget("vyber", "Label3").set_caption("1200"); });
+    g.keeper.keep_now(g.game.rt);
+    ASSERT_EQ(g.kept.texts.size(), 1u);
+    EXPECT_EQ(g.balance_in(g.kept.texts[0]), "1200");
+    EXPECT_EQ(g.keeper.between_events(g.game.rt), SessionKeeper::kEvery);
+
+    // Without the hub there is nothing worth keeping.
+    g.game.rt.click("vyber", "Command7");
+    const std::size_t after_exit = g.kept.texts.size();
+    g.keeper.keep_now(g.game.rt);
+    EXPECT_EQ(g.kept.texts.size(), after_exit);
+}
+
 TEST(SessionKeeper, PlayingTheGameAgainForgetsTheSession)
 {
     HubGame g;

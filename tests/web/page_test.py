@@ -2,7 +2,8 @@
 """The page played in headless Chromium, as a player would: Click to play,
 the splash, then the menu, Start Game clicked at its place on the canvas,
 the gun screen, a gun and the hub, whose song is heard, played by
-FluidSynth; the hub's close box ends the game, and the next visit brings
+FluidSynth; a hidden page pauses and keeps the game; the hub's close box
+ends the game, and the next visit brings
 the hub back, where a password typed on the keyboard (an M in it is the
 text's, not the mute key) opens a world. Nothing on the
 console all along.
@@ -195,7 +196,13 @@ def main():
                 "Object.defineProperty(document, 'hidden', { value: arguments[0], configurable: true });"
                 "document.dispatchEvent(new Event('visibilitychange'));", hidden)
         pauses = sum(1 for line in driver.execute_script("return window.valdrinTrace") if line.get("ev") == "pause")
+        if driver.execute_script("return localStorage.getItem('valdrin.session')") is not None:
+            fail("a game is kept before the hub has been there 30 s, gone or hidden", driver)
         show_page(True)
+        # A hidden page may be closed without another word: the hub is kept at once.
+        kept = driver.execute_script("return localStorage.getItem('valdrin.session')")
+        if not kept or "vyber" not in kept:
+            fail("the hub is not kept when the page is hidden", driver)
         wait_for("paused while hidden", lambda: sum(
             1 for line in driver.execute_script("return window.valdrinTrace") if line.get("ev") == "pause") > pauses,
             5, driver)
@@ -209,8 +216,7 @@ def main():
             5, driver)
 
         # The hub's close box ends the game, kept as it stood.
-        if driver.execute_script("return localStorage.getItem('valdrin.session')") is not None:
-            fail("a game is kept before the hub has been there 30 s or gone", driver)
+        driver.execute_script("localStorage.removeItem('valdrin.session')")
         close = hub["close"]
         click_at(driver, close["x"] + close["width"] / 2, close["y"] + close["height"] / 2)
         wait_for("the end", lambda: driver.find_element(By.ID, "ended").is_displayed(), 10, driver)

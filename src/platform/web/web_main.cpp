@@ -287,6 +287,10 @@ EMSCRIPTEN_KEEPALIVE void valdrin_hidden(int hidden)
     if (!game || game->runtime->ended())
         return;
     Runtime& rt = *game->runtime;
+    // A hidden page may be closed next without another word: the hub is
+    // kept now, still going, as the desktop keeps it on quitting.
+    if (hidden)
+        game->keeper.keep_now(rt);
     if (hidden && !rt.paused()) {
         toggle_pause();
         game->paused_while_hidden = true;
