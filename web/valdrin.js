@@ -349,7 +349,10 @@ const Valdrin = (() => {
 
   // In the order of the game's keys; Pause is its own.
   const keys = ['Enter', 'Escape', 'Tab', ' ', 'Backspace', 'Delete', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'Insert'];
+  // Ctrl+C, Ctrl+X and Ctrl+V are left to the browser, whose copy, cut and
+  // paste events below carry the system's clipboard.
   const ctrlKeys = ['a', 'c', 'v', 'x'];
+  const clipboardKeys = ['c', 'v', 'x'];
 
   document.addEventListener('keydown', (e) => {
     if (e.key === 'F11' || (e.key === 'Enter' && e.altKey)) {
@@ -359,6 +362,7 @@ const Valdrin = (() => {
     }
     if (!running) return;
     const ctrl = e.ctrlKey || e.metaKey;
+    if (ctrl && !e.altKey && clipboardKeys.includes(e.key.toLowerCase())) return;
     let code = keys.indexOf(e.key === 'NumpadEnter' ? 'Enter' : e.key);
     if (code < 0 && ctrl && ctrlKeys.includes(e.key.toLowerCase())) code = 11 + ctrlKeys.indexOf(e.key.toLowerCase());
     if (code < 0 && e.key === 'Pause') code = 15;
@@ -371,6 +375,24 @@ const Valdrin = (() => {
       return;
     }
     e.preventDefault();
+    step();
+  });
+
+  function copyOut(e, code) {
+    if (!running) return;
+    const copied = Module._valdrin_copy(code);
+    if (copied) {
+      e.clipboardData.setData('text/plain', Module.UTF8ToString(copied));
+      e.preventDefault();
+    }
+    step();
+  }
+  document.addEventListener('copy', (e) => copyOut(e, 12));
+  document.addEventListener('cut', (e) => copyOut(e, 14));
+  document.addEventListener('paste', (e) => {
+    if (!running) return;
+    e.preventDefault();
+    Module.ccall('valdrin_paste', null, ['string'], [e.clipboardData.getData('text/plain')]);
     step();
   });
 

@@ -5,7 +5,8 @@ the gun screen, a gun and the hub, whose song is heard, played by
 FluidSynth; a hidden page pauses and keeps the game; the hub's close box
 ends the game, and the next visit brings
 the hub back, where a password typed on the keyboard (an M in it is the
-text's, not the mute key) opens a world. Nothing on the
+text's, not the mute key) opens a world, and a text copied out and a
+password pasted in go through the system's clipboard. Nothing on the
 console all along.
 
 page_test.py PAGE_DIR SERVER_JS"""
@@ -20,6 +21,7 @@ from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.chrome.service import Service
 
 # Where Start Game's middle is in the menu's client area, as fractions: the
@@ -32,6 +34,8 @@ PASSWORD = ((1200 + 1215 / 2) / 3630, (4200 + 375 / 2) / 5595)
 # The forest's password, and what the password screen says to it.
 FOREST = "hisdgc dddzmbyd"
 FOREST_OPEN = "OK, YOU HAVE FOREST WORLD COMPLETE"
+ANIMAL = "Biyvrj Ightcxfp"
+ANIMAL_OPEN = "OK, YOU HAVE ANIMAL WORLD COMPLETE"
 # The desktop behind the windows, and the banner of a paused game.
 DESKTOP = [0, 128, 128]
 BANNER = [0, 0, 128]
@@ -238,10 +242,32 @@ def main():
             line.get("ev") == "set" and line.get("screen") == "Pass" and line.get("value") == FOREST_OPEN
             for line in driver.execute_script("return window.valdrinTrace")), 10, driver)
 
+        # The system's clipboard, through the page's copy and paste events:
+        # a text selected and copied out, and a password pasted over it.
+        def select_all():
+            ActionChains(driver).key_down(Keys.CONTROL).send_keys("a").key_up(Keys.CONTROL).perform()
+        select_all()
+        press(driver, "xyz")
+        select_all()
+        copied = driver.execute_script("""
+            const data = new DataTransfer();
+            document.dispatchEvent(new ClipboardEvent('copy', { clipboardData: data, bubbles: true, cancelable: true }));
+            return data.getData('text/plain');""")
+        if copied != "xyz":
+            fail(f"the selected text is not copied to the system's clipboard: {copied!r}", driver)
+        driver.execute_script("""
+            const data = new DataTransfer();
+            data.setData('text/plain', arguments[0]);
+            document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));""",
+            ANIMAL)
+        wait_for("the pasted password taken", lambda: any(
+            line.get("ev") == "set" and line.get("screen") == "Pass" and line.get("value") == ANIMAL_OPEN
+            for line in driver.execute_script("return window.valdrinTrace")), 10, driver)
+
         problems = [entry for entry in driver.get_log("browser") if entry["level"] in ("SEVERE", "WARNING")]
         if problems:
             fail(f"console: {json.dumps(problems)}")
-        print("the page plays from Click to play to the hub, brings the hub back and takes a password")
+        print("the page plays from Click to play to the hub, brings the hub back and takes a password, typed or pasted")
     finally:
         driver.quit()
         server.kill()

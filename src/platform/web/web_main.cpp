@@ -243,6 +243,30 @@ EMSCRIPTEN_KEEPALIVE void valdrin_key(int code, int shift, int ctrl, int repeat)
         repeat ? KeyRepeat::Yes : KeyRepeat::No);
 }
 
+// Ctrl+C (12) or Ctrl+X (14) for the page's copy or cut event: the text the
+// game put on its clipboard for the system's, or none when it put nothing.
+EMSCRIPTEN_KEEPALIVE const char* valdrin_copy(int code)
+{
+    if (!game || (code != 12 && code != 14))
+        return nullptr;
+    const int writes = game->surface->clipboard_writes();
+    valdrin_key(code, 0, 1, 0);
+    if (game->surface->clipboard_writes() == writes)
+        return nullptr;
+    static std::string copied;
+    copied = game->surface->clipboard_text();
+    return copied.c_str();
+}
+
+// Ctrl+V for the page's paste event, with the system clipboard's text.
+EMSCRIPTEN_KEEPALIVE void valdrin_paste(const char* text)
+{
+    if (!game || game->runtime->ended())
+        return;
+    game->surface->set_clipboard_text(text);
+    valdrin_key(13, 0, 1, 0);
+}
+
 // Typed text. P and M pause and mute where they would type nothing: in a
 // text box every letter is the text's.
 EMSCRIPTEN_KEEPALIVE void valdrin_text(const char* text)

@@ -64,10 +64,15 @@ public:
     void place_window(const Screen& screen, TwipsPoint place) override;
     DrawContext drawing() override { return DrawContext { *this, *this, m_scale }; }
     bool pointer_file_usable(const std::string& file) override { return m_host.has_pointer_file(file); }
-    // The page has no clipboard it may read without asking: copy and paste
-    // stay inside the game.
+    // The page may read the system's clipboard only in a paste event, and
+    // write it only in a copy or cut: the page hands it over there.
     std::string clipboard_text() override { return m_clipboard; }
-    void set_clipboard_text(std::string_view text) override { m_clipboard = std::string(text); }
+    void set_clipboard_text(std::string_view text) override
+    {
+        m_clipboard = std::string(text);
+        ++m_clipboard_writes;
+    }
+    int clipboard_writes() const { return m_clipboard_writes; }
 
     // --- For the page's step ------------------------------------------------------
     Compositor& compositor() { return *m_compositor; }
@@ -101,6 +106,7 @@ private:
     std::string m_pointer_over;
     std::string m_pointer_shown;
     std::string m_clipboard;
+    int m_clipboard_writes { 0 };
     mutable std::map<std::string, int, std::less<>> m_heights;
     bool m_pending { true };
     bool m_paused { false };
