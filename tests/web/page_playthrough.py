@@ -34,8 +34,10 @@ CLIENT = {"Menu": (1800, 3180), "vybguner": (5580, 3555), "vyber": (3630, 5595),
 EVERY_WORLD = "ktw htwlasbq"
 EVERY_WORLD_OPEN = "CONGRATULATION, YOU HAVE ALL WORLD COMPLETE"
 
-# The hub's buttons: Left, Top, Width, Height in twips.
+# Widgets clicked, as Left, Top, Width, Height in twips: the menu's Start
+# Game and Exit, the first gun, the hub's buttons and mission picture.
 MENU_START_GAME = (0, 960, 1815, 495)
+MENU_EXIT = (0, 2400, 1815, 495)
 GUNS_ZEFGUN = (120, 240, 2415, 495)
 HUB_WORLDS = {"Alien": ("Command1", (0, 960, 1935, 495)), "water": ("Command2", (0, 1440, 1935, 495)),
               "forest": ("Command3", (0, 2880, 1935, 495)), "swamp": ("Command4", (0, 2400, 1935, 495)),
@@ -46,7 +48,6 @@ HUB_EXIT = (2400, 4200, 1215, 375)
 HUB_DEATHMATCH = (480, 3600, 2295, 495)
 HUB_MISSION1 = (1920, 840, 1665, 915)
 PASS_EXIT = (2400, 840, 1935, 495)
-MENU_EXIT = (0, 2400, 1815, 495)
 # Each world's COMPLETE (Command4).
 WORLD_COMPLETE = {"Alien": (4440, 8160, 2295, 495), "water": (4680, 8160, 2175, 495),
                   "forest": (4800, 8160, 2175, 495), "swamp": (4560, 8160, 2175, 495),
