@@ -45,7 +45,9 @@ def fail(message, driver=None):
     print(f"FAIL: {message}")
     if driver is not None:
         print("windows:", json.dumps(driver.execute_script("return window.valdrinWindows()")))
-        print("trace:", json.dumps(driver.execute_script("return window.valdrinTrace"))[:4000])
+        print("trace (last lines):")
+        for line in driver.execute_script("return (window.valdrinTrace || []).slice(-60)"):
+            print("  ", json.dumps(line))
         print("console:", json.dumps(driver.get_log("browser"))[:4000])
     sys.exit(1)
 
