@@ -8,8 +8,8 @@
 #   --assets  also the tools that redraw the pictures and remake the sounds
 #             and music from their sources (assets/make-assets.sh);
 #   --web     also Debian's emscripten, node and npm, for the browser build,
-#             and Chromium with selenium for the page's test
-#             (scripts/web.sh).
+#             fontTools to cut the page's fonts, and Chromium with selenium
+#             and FluidSynth for the page's tests (scripts/web.sh).
 set -euo pipefail
 
 packages=(
@@ -23,7 +23,8 @@ for option in "$@"; do
     --tests) packages+=(libgtest-dev xvfb xdotool x11-utils imagemagick openbox desktop-file-utils appstream clang libclang-rt-14-dev) ;;
     --assets) packages+=(librsvg2-bin imagemagick abcmidi python3 fontconfig fonts-dejavu-core) ;;
     --web)
-        packages+=(emscripten node-acorn nodejs timgm6mb-soundfont cmake make chromium chromium-driver python3-selenium)
+        packages+=(emscripten node-acorn nodejs timgm6mb-soundfont cmake make python3 python3-fonttools python3-brotli
+            chromium chromium-driver python3-selenium fluidsynth)
         # npm fetches the page's FluidSynth; some builds of nodejs carry it already.
         command -v npm >/dev/null || packages+=(npm) ;;
     *) echo "usage: $0 [--tests] [--assets] [--web]" >&2; exit 2 ;;

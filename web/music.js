@@ -1,6 +1,6 @@
 // The game's General MIDI songs in the page: the file read here, and played
-// by FluidSynth built for the browser with the desktop's soundfont, in an
-// AudioWorklet. Should either fail to load, a small synthesiser of our own
+// by FluidSynth built for the browser with the desktop's soundfont (the part
+// of it the songs play), in an AudioWorklet. Should either fail to load, a small synthesiser of our own
 // (simple waves, noise for the drums) plays the same notes at the same times.
 'use strict';
 
@@ -236,7 +236,7 @@ const ValdrinMusic = (() => {
   }
 
   // --- FluidSynth ------------------------------------------------------------------
-  const soundfontFile = 'music/TimGM6mb.sf2';
+  const soundfontFile = 'music/TimGM6mb-songs.sf2';
   const scripts = ['music/libfluidsynth-2.4.6.js', 'music/js-synthesizer.worklet.min.js'];
   let soundfont = null;  // its bytes, fetched while the page loads
   let engine = null;     // a promise of a Pool, or of null for the small synthesiser

@@ -10,7 +10,7 @@ const root = path.resolve(process.argv[2] || '.');
 const port = Number(process.argv[3] || 8066);
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
-  '.json': 'application/json', '.wasm': 'application/wasm', '.ttf': 'font/ttf', '.otf': 'font/otf',
+  '.json': 'application/json', '.wasm': 'application/wasm', '.woff2': 'font/woff2',
   '.png': 'image/png', '.jpg': 'image/jpeg', '.gif': 'image/gif', '.bmp': 'image/bmp', '.ico': 'image/x-icon',
   '.cur': 'image/x-icon', '.wav': 'audio/wav', '.sf2': 'application/octet-stream', '.txt': 'text/plain; charset=utf-8',
 };

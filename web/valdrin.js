@@ -100,10 +100,10 @@ const Valdrin = (() => {
 
   async function loadFonts() {
     const faces = [
-      ['ValdrinSans', 'LiberationSans-Regular.ttf', 'normal'],
-      ['ValdrinSans', 'LiberationSans-Bold.ttf', 'bold'],
-      ['ValdrinScript', 'DancingScript-Regular.otf', 'normal'],
-      ['ValdrinScript', 'DancingScript-Bold.otf', 'bold'],
+      ['ValdrinSans', 'LiberationSans-Regular.woff2', 'normal'],
+      ['ValdrinSans', 'LiberationSans-Bold.woff2', 'bold'],
+      ['ValdrinScript', 'DancingScript-Regular.woff2', 'normal'],
+      ['ValdrinScript', 'DancingScript-Bold.woff2', 'bold'],
     ];
     await Promise.all(faces.map(async ([family, file, weight]) => {
       const face = new FontFace(family, `url(fonts/${file})`, { weight });
