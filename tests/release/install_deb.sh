@@ -20,13 +20,15 @@ if [ "$(id -u)" -ne 0 ]; then
     fi
 fi
 as_root() { "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive "$@"; }
+# apt waits a bounded time for another apt or dpkg to finish.
+apt_get() { as_root apt-get -o DPkg::Lock::Timeout=120 -y -q "$@" >>"$work/apt.log" 2>&1; }
 installed() { dpkg-query -W -f='${db:Status-Status}' valdrin 2>/dev/null | grep -qvx 'not-installed'; }
 
 work=$(mktemp -d)
 cleanup() {
     local status=$?
     if installed; then
-        as_root apt-get purge -y -q valdrin >>"$work/apt.log" 2>&1 || true
+        apt_get purge valdrin || true
     fi
     [ $status -eq 0 ] || { echo "--- apt" >&2; tail -n 30 "$work/apt.log" >&2 || true; }
     rm -rf "$work"
@@ -36,11 +38,11 @@ fail() { echo "install_deb: $*" >&2; exit 1; }
 
 if installed; then
     echo "install_deb: purging the valdrin installed before"
-    as_root apt-get purge -y -q valdrin >>"$work/apt.log" 2>&1 || fail "could not purge the valdrin installed before"
+    apt_get purge valdrin || fail "could not purge the valdrin installed before"
 fi
 
 # apt, not dpkg: what the package depends on must be satisfiable.
-as_root apt-get install -y -q --no-install-recommends "$deb" >>"$work/apt.log" 2>&1 \
+apt_get install --no-install-recommends "$deb" \
     || fail "apt-get install $deb failed"
 dpkg-query -L valdrin >"$work/files"
 version=$(dpkg-deb -f "$deb" Version)
@@ -67,11 +69,11 @@ check_gone() {
         fail "$1 left $path behind"
     done <"$work/files"
 }
-as_root apt-get remove -y -q valdrin >>"$work/apt.log" 2>&1 || fail "apt-get remove valdrin failed"
+apt_get remove valdrin || fail "apt-get remove valdrin failed"
 check_gone "apt-get remove"
 # A package without configuration files is forgotten on removal already.
 if installed; then
-    as_root apt-get purge -y -q valdrin >>"$work/apt.log" 2>&1 || fail "apt-get purge valdrin failed"
+    apt_get purge valdrin || fail "apt-get purge valdrin failed"
 fi
 installed && fail "valdrin is still known to dpkg after the purge"
 check_gone "apt-get purge"
