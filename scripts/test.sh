@@ -2,7 +2,8 @@
 # Installs what is missing, builds the game and its tests twice (plain, and
 # with the address and undefined-behaviour sanitizers) and runs every test in
 # both builds; then builds the browser build and replays the scenario
-# scripts in it under node.
+# scripts in it under node; then makes the release in dist/ and checks it
+# (installing the package, as root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --tests
@@ -16,4 +17,5 @@ scripts/build.sh build-asan -DVALDRIN_BUILD_TESTS=ON -DVALDRIN_SANITIZE=ON
 (cd build-asan && ctest --output-on-failure -j 2 --timeout 900)
 
 scripts/web.sh --test
+scripts/release.sh --test
 echo "All tests passed."
