@@ -53,9 +53,11 @@ int DrawContext::unit() const
 
 DisplayList draw_screen(Screen& screen, const DrawContext& context)
 {
-    DisplayList out;
+    // Begun with its first command rather than pushed to an empty list:
+    // GCC 12 warns of an uninitialised string in the inlined growth of an
+    // empty vector of variants, which cannot happen.
+    DisplayList out { DrawCommand { draw::Clear { to_rgb(screen.window().back_color) } } };
     WidgetPainter e(out, context);
-    e.push(draw::Clear { to_rgb(screen.window().back_color) });
     const int focus = screen.focus();
     const Widget* focused = focus >= 0 ? &screen.widgets()[std::size_t(focus)] : nullptr;
     for (const Widget* shown : screen.stacking_order()) {
