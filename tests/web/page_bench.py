@@ -346,8 +346,9 @@ def main():
           f"/ bare: {quiet_cpu / bare_cpu:.2f}x")
     for name, runs in (("bare page", [b["by_kind"] for b in bares]), ("game", [g["by_kind"] for g in games]),
                        ("game, sound held", [g["quiet_by_kind"] for g in games])):
-        kinds = sorted({k for r in runs for k in r}, key=lambda k: -median([r.get(k, 0) for r in runs]))
-        print(f"  by process, {name}: " + ", ".join(f"{k} {median([r.get(k, 0) for r in runs]):.2f}" for k in kinds))
+        used = {k: median([r.get(k, 0) for r in runs]) for k in {k for r in runs for k in r}}
+        kinds = sorted((k for k in used if used[k] >= 0.005), key=lambda k: -used[k])
+        print(f"  by process, {name}: " + ", ".join(f"{k} {used[k]:.2f}" for k in kinds))
     gone = sum(b["gone"] for b in bares) + sum(g["gone"] for g in games)
     if gone:
         print(f"  ({gone} processes ended during the idle spells; their time then is not counted)")
