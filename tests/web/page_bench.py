@@ -21,10 +21,12 @@ After scripts/web.sh, which builds both pages:
     tests/web/page_bench.py build-web/page web/serve.js
   [--bare DIR]     the bare page's folder, build-web/bare beside the page by default
   [--rounds N]     3 by default
-  [--idle SECONDS] each idle spell, 30 by default"""
+  [--idle SECONDS] each idle spell, 30 by default
+About 6 minutes with the defaults."""
 import argparse
 import gzip
 import os
+import shutil
 import statistics
 import sys
 import tempfile
@@ -307,6 +309,7 @@ def main():
     sf2 = [p for p in game_fetched if p.endswith(".sf2")]
     _, sf2_raw, sf2_packed = game_log.weigh(sf2)
     bn, braw, bpacked = bare_log.weigh(bare_fetched)
+    shutil.rmtree(logs)
     print(f"page: {total / 1024:.0f} KiB in all, {total_gz / 1024:.0f} KiB gzipped -9 file by file; "
           + ", ".join(f"{k} {v / 1024:.0f} KiB" for k, v in sizes.items()))
     print(f"fetched on the way to the hub and there: {n} files, {raw / 1024:.0f} KiB, {packed / 1024:.0f} KiB gzipped "
