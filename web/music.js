@@ -266,9 +266,19 @@ const ValdrinMusic = (() => {
 
   // Synthesisers with the soundfont loaded, one for each song sounding at once.
   class Pool {
-    constructor(audio, out, bytes) { this.audio = audio; this.out = out; this.bytes = bytes; this.free = []; }
+    constructor(audio, out, bytes) {
+      this.audio = audio;
+      this.out = out;
+      this.bytes = bytes;
+      this.free = [];
+      this.resetting = new Set();  // given back, free once their player is reset
+    }
 
     async take() {
+      // Each synthesiser renders all the time, sounding or not: one given
+      // back a moment ago is waited for rather than a second one made (a
+      // kept game's hub asks for its song as soon as the pool is there).
+      if (!this.free.length && this.resetting.size) await Promise.race(this.resetting);
       if (this.free.length) return this.free.pop();
       const synth = new JSSynth.AudioWorkletNodeSynthesizer();
       synth.init(this.audio.sampleRate);
@@ -286,7 +296,9 @@ const ValdrinMusic = (() => {
     give(synth) {
       synth.stopPlayer();
       synth.midiAllSoundsOff();
-      synth.resetPlayer().then(() => this.free.push(synth), () => {});
+      const reset = synth.resetPlayer().then(() => this.free.push(synth), () => {})
+        .finally(() => this.resetting.delete(reset));
+      this.resetting.add(reset);
     }
   }
 
@@ -358,5 +370,5 @@ const ValdrinMusic = (() => {
     }
   }
 
-  return { parse, tickAt, Song, SimpleSong, start, fetchSoundfont, engine: () => engineName };
+  return { parse, tickAt, Song, SimpleSong, Pool, start, fetchSoundfont, engine: () => engineName };
 })();

@@ -1,6 +1,8 @@
-// serve.js DIR [PORT]: serves the page's folder on 127.0.0.1, for playing
-// and for the page's test. Port 0 takes any free one; the line "serving
-// http://127.0.0.1:PORT/" says which.
+// serve.js DIR [PORT [LOG]]: serves the page's folder on 127.0.0.1, for
+// playing and for the page's test. Port 0 takes any free one; the line
+// "serving http://127.0.0.1:PORT/" says which. With LOG, each request is
+// added to that file as a line "STATUS PATH" (PATH within DIR), for the
+// page's benchmark to weigh what the page fetched.
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -8,6 +10,7 @@ const path = require('path');
 
 const root = path.resolve(process.argv[2] || '.');
 const port = Number(process.argv[3] || 8066);
+const log = process.argv[4];
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
   '.json': 'application/json', '.wasm': 'application/wasm', '.woff2': 'font/woff2',
@@ -30,6 +33,7 @@ const server = http.createServer((request, response) => {
     return;
   }
   fs.readFile(file, (error, bytes) => {
+    if (log) fs.appendFileSync(log, `${error ? 404 : 200} ${path.relative(root, file).split(path.sep).join('/')}\n`);
     if (error) {
       response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
       return;

@@ -94,4 +94,34 @@ for (const file of ['Explode.mid', 'oldfield.mid']) {
   assert.ok(song.events.every((e) => e.data1 <= 0x7f && e.data2 <= 0x7f), `${file}: a status read as data`);
   assert.ok(Number.isFinite(song.length) && song.length >= song.events[song.events.length - 1].seconds, file);
 }
-console.log('the page reads MIDI files as it should');
+// The pool of FluidSynth synthesisers, on a stand-in whose player resets
+// when the test says: every synthesiser renders, sounding or not, so one
+// given back is taken again, even before its reset is done, and a second
+// one is made only for two songs at once.
+async function pool() {
+  const made = [];
+  const resets = [];
+  globalThis.JSSynth = {
+    AudioWorkletNodeSynthesizer: class {
+      constructor() { made.push(this); }
+      init() {}
+      createAudioNode() { return { connect() {} }; }
+      loadSFont() { return Promise.resolve(); }
+      stopPlayer() {}
+      midiAllSoundsOff() {}
+      resetPlayer() { return new Promise((resolve) => resets.push(resolve)); }
+    },
+  };
+  const synths = new ValdrinMusic.Pool({ sampleRate: 48000 }, {}, new ArrayBuffer(4));
+  const first = await synths.take();
+  synths.give(first);
+  const again = synths.take();
+  resets.shift()();
+  assert.strictEqual(await again, first, 'the synthesiser being reset is taken again');
+  const second = await synths.take();
+  assert.notStrictEqual(second, first, 'two songs at once have one each');
+  assert.strictEqual(made.length, 2, 'synthesisers made');
+  delete globalThis.JSSynth;
+}
+
+pool().then(() => console.log('the page reads MIDI files as it should, and keeps no synthesiser idle beside another'));

@@ -62,8 +62,9 @@ def wait_for(what, test, seconds, driver):
     fail(f"no {what} within {seconds} s", driver)
 
 
-def start_server(page, server_js):
-    server = subprocess.Popen(["node", server_js, page, "0"], stdout=subprocess.PIPE, text=True)
+def start_server(page, server_js, log=None):
+    """The page served on a free port; with `log`, each request written there."""
+    server = subprocess.Popen(["node", server_js, page, "0"] + ([log] if log else []), stdout=subprocess.PIPE, text=True)
     # The server says its address at once; a bounded wait for the line.
     line = ""
     end = time.monotonic() + 10
