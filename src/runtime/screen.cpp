@@ -22,6 +22,12 @@ std::uint64_t name_key(std::string_view name)
     return key;
 }
 
+// Where a key's search begins in a table of 2^(64 - shift) slots.
+std::size_t first_slot(std::uint64_t key, int shift)
+{
+    return shift >= 64 ? 0 : std::size_t((key * 0x9E3779B97F4A7C15ull) >> shift);
+}
+
 } // namespace
 
 Screen::Screen(const ScreenDefinition& definition)
@@ -29,10 +35,21 @@ Screen::Screen(const ScreenDefinition& definition)
     , m_mouse_pointer(definition.window.mouse_pointer)
 {
     m_widgets.reserve(definition.widgets.size());
+    std::size_t slots = 1;
+    while (slots < 2 * definition.widgets.size()) {
+        slots *= 2;
+        --m_name_shift;
+    }
+    m_name_slots.resize(slots);
     for (const WidgetSpec& spec : definition.widgets) {
+        const int index = int(m_widgets.size());
         if (widget_class(spec.kind).raises(Event::Timer))
-            m_timers.push_back(int(m_widgets.size()));
-        m_name_keys.push_back(name_key(spec.name));
+            m_timers.push_back(index);
+        const std::uint64_t key = name_key(spec.name);
+        std::size_t slot = first_slot(key, m_name_shift);
+        while (m_name_slots[slot].widget >= 0)
+            slot = (slot + 1) & (slots - 1);
+        m_name_slots[slot] = NameSlot { key, index };
         m_widgets.push_back(Widget { spec.kind, std::string(spec.name), spec.props });
     }
     const auto order = tab_order();
@@ -42,10 +59,14 @@ Screen::Screen(const ScreenDefinition& definition)
 Widget* Screen::find(std::string_view widget_name)
 {
     const std::uint64_t key = name_key(widget_name);
-    for (std::size_t i = 0; i < m_name_keys.size(); ++i)
-        if (m_name_keys[i] == key && m_widgets[i].name == widget_name)
-            return &m_widgets[i];
-    return nullptr;
+    const std::size_t mask = m_name_slots.size() - 1;
+    for (std::size_t slot = first_slot(key, m_name_shift);; slot = (slot + 1) & mask) {
+        const NameSlot& s = m_name_slots[slot];
+        if (s.widget < 0)
+            return nullptr;
+        if (s.key == key && m_widgets[std::size_t(s.widget)].name == widget_name)
+            return &m_widgets[std::size_t(s.widget)];
+    }
 }
 
 const Widget* Screen::find(std::string_view widget_name) const

@@ -82,10 +82,16 @@ private:
     const ScreenDefinition* m_definition;
     std::vector<Widget> m_widgets;
     std::vector<int> m_timers;
-    // For each widget, a number made of its name: handlers look widgets up
-    // by name many times a second, and find() compares whole names only
-    // where these numbers match.
-    std::vector<std::uint64_t> m_name_keys;
+    // Widgets by a number made of their name, in an open-addressed table
+    // twice their count or more: handlers look widgets up by name many
+    // times a second, and find() compares whole names only where these
+    // numbers match.
+    struct NameSlot {
+        std::uint64_t key { 0 };
+        int widget { -1 };
+    };
+    std::vector<NameSlot> m_name_slots;
+    int m_name_shift { 64 };
     bool m_visible { false };
     std::uint64_t m_shown { 0 };
     int m_mouse_pointer { 0 };
