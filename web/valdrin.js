@@ -21,6 +21,8 @@ const Valdrin = (() => {
   let audio = null;
   let level = null;             // an AnalyserNode on all the page plays
   let gain = null;
+  let held = false;             // the game paused: its sounds hold where they are
+  let muted = false;
   const playing = new Map();    // sound id -> an Effect or a ValdrinMusic.Song
   let nextSound = 1;
   let timer = 0;
@@ -87,13 +89,31 @@ const Valdrin = (() => {
       || entries.slice().sort((a, b) => b.w * b.h - a.w * a.h || b.bits - a.bits)[0];
   }
 
-  async function loadPicture(name, into) {
+  // The pictures and pointers come in one file: the length of its index,
+  // the index ([[name, size], ...]), then the files one after another.
+  async function unpack(url) {
+    const buffer = (await fetchBytes(url)).buffer;
+    const length = new DataView(buffer).getUint32(0, true);
+    const index = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, length)));
+    const files = new Map();
+    let at = 4 + length;
+    for (const [name, size] of index) {
+      if (at + size > buffer.byteLength) throw new Error(`${url}: ${name} is cut short`);
+      files.set(name, new Uint8Array(buffer, at, size));
+      at += size;
+    }
+    return files;
+  }
+
+  async function loadPicture(name, packed, into) {
     const lower = name.toLowerCase();
+    const bytes = packed.get(name);
+    if (!bytes) throw new Error(`pictures/${name} is not in pictures.pack`);
     if (/\.(ico|cur)$/.test(lower)) {
-      const entries = await iconEntries(await fetchBytes(`pictures/${name}`));
+      const entries = await iconEntries(bytes);
       if (entries.length) into.set(lower, { entries });
     } else {
-      into.set(lower, { img: await imageOf(new Blob([await fetchBytes(`pictures/${name}`)])) });
+      into.set(lower, { img: await imageOf(new Blob([bytes])) });
     }
   }
 
@@ -157,9 +177,9 @@ const Valdrin = (() => {
   });
   const drawable = Promise.all([
     loadFonts(),
-    listed.then((files) => Promise.all([
-      ...files.pictures.map((name) => loadPicture(name, pictures)),
-      ...files.pointers.map((name) => loadPicture(name, pointers)),
+    Promise.all([listed, unpack('pictures.pack')]).then(([files, packed]) => Promise.all([
+      ...files.pictures.map((name) => loadPicture(name, packed, pictures)),
+      ...files.pointers.map((name) => loadPicture(name, packed, pointers)),
     ])),
   ]);
   // Started once the pictures are in, not to hold them up.
@@ -477,20 +497,25 @@ const Valdrin = (() => {
     }
   }
 
-  // At the click, which browsers want before a page may sound; nothing
-  // here is waited for.
+  // Made when the game first asks for a sound or once the first frame is
+  // on the screen, whichever comes first: making it can take a while, and
+  // the click on Click to play has already let the page sound.
   function startAudio() {
+    if (audio) return;
     audio = new AudioContext();
     gain = audio.createGain();
+    gain.gain.value = muted ? 0 : 1;
     gain.connect(audio.destination);
     // What the page's test listens to.
     level = audio.createAnalyser();
     gain.connect(level);
+    if (held) audio.suspend().catch(() => {});
   }
 
   // Once the first frame is on the screen: the songs' synthesiser and every
   // sound made ready, so that they need not wait when the game asks.
   function warmAudio() {
+    startAudio();
     ValdrinMusic.start(audio, gain);
     Promise.all([listed, drawable]).then(() => {
       for (const entry of sounds.values()) decoded(entry);
@@ -511,7 +536,6 @@ const Valdrin = (() => {
 
   play.addEventListener('click', () => {
     play.disabled = true;
-    startAudio();
     document.getElementById('welcome').hidden = true;
     canvas.hidden = false;
     canvas.tabIndex = 0;
@@ -586,7 +610,7 @@ const Valdrin = (() => {
     soundOpen(file) {
       const effect = sounds.get(file.toLowerCase());
       const song = songs.get(file.toLowerCase());
-      if (!audio) return 0;
+      startAudio();
       if (effect && !effect.failed) playing.set(nextSound, new Effect(effect));
       else if (song && !song.failed) playing.set(nextSound, new ValdrinMusic.Song(audio, gain, song.song));
       else return 0;
@@ -600,7 +624,13 @@ const Valdrin = (() => {
     },
     soundPosition(id) { const sound = playing.get(id); return sound ? Math.floor(sound.position() * 1000) : 0; },
     soundSeek(id, ms) { const sound = playing.get(id); if (sound) sound.seek(ms / 1000); },
-    soundHold(held) { if (audio) (held ? audio.suspend() : audio.resume()).catch(() => {}); },
-    soundMute(muted) { if (gain) gain.gain.value = muted ? 0 : 1; },
+    soundHold(hold) {
+      held = hold;
+      if (audio) (held ? audio.suspend() : audio.resume()).catch(() => {});
+    },
+    soundMute(mute) {
+      muted = mute;
+      if (gain) gain.gain.value = muted ? 0 : 1;
+    },
   };
 })();
