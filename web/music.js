@@ -118,7 +118,8 @@ const ValdrinMusic = (() => {
 
     position() {
       if (this.start === null) return this.offset;
-      return Math.min(this.song.length, Math.max(0, this.audio.currentTime - this.start));
+      const length = this.song ? this.song.length : Infinity;
+      return Math.min(length, Math.max(0, this.audio.currentTime - this.start));
     }
   }
 
@@ -323,11 +324,13 @@ const ValdrinMusic = (() => {
   }
 
   // One song, from `offset` seconds in, on `out`: FluidSynth's player once it
-  // is ready, the song's clock kept here meanwhile, so that a late start
-  // begins where the song has got to.
+  // and the song are ready, the song's clock kept here meanwhile, so that a
+  // late start begins where the song has got to. `song` may be a promise of
+  // the parsed song, still loading, or of null for one that cannot play.
   class Song extends SongClock {
     constructor(audio, out, song) {
-      super(audio, out, song);
+      super(audio, out, song instanceof Promise ? null : song);
+      this.loaded = Promise.resolve(song).then((parsed) => { this.song = parsed; return parsed; });
       this.run = 0;       // counts plays, so that a stopped one's late start is dropped
       this.synth = null;
       this.pool = null;
@@ -338,8 +341,8 @@ const ValdrinMusic = (() => {
       this.stop();
       this.start = this.audio.currentTime - this.offset;
       const run = ++this.run;
-      start(this.audio, this.out).then(async (pool) => {
-        if (run !== this.run) return;
+      Promise.all([start(this.audio, this.out), this.loaded]).then(async ([pool, song]) => {
+        if (run !== this.run || !song) return;
         if (!pool) {
           this.simple = new SimpleSong(this.audio, this.out, this.song);
           this.simple.seek(this.position());

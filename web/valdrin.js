@@ -15,12 +15,14 @@ const Valdrin = (() => {
   const measure = document.createElement('canvas').getContext('2d');
   const pictures = new Map();   // lower-case name -> { img } or { entries }
   const pointers = new Map();   // lower-case name -> { entries }
-  const sounds = new Map();     // lower-case name -> bytes, then an AudioBuffer
-  const songs = new Map();      // lower-case name -> a parsed MIDI song
+  const sounds = new Map();     // lower-case name -> { name, bytes, decoding, buffer, failed }
+  const songs = new Map();      // lower-case name -> { song: a promise of the parsed song or null, failed }
   const ascents = new Map();
   let audio = null;
   let level = null;             // an AnalyserNode on all the page plays
   let gain = null;
+  let held = false;             // the game paused: its sounds hold where they are
+  let muted = false;
   const playing = new Map();    // sound id -> an Effect or a ValdrinMusic.Song
   let nextSound = 1;
   let timer = 0;
@@ -36,16 +38,16 @@ const Valdrin = (() => {
     return new Uint8Array(await response.arrayBuffer());
   }
 
+  // Decoded away from the page's thread, and not held to its frames as an
+  // image element's decode() is.
   function imageOf(blob) {
-    const img = new Image();
-    const url = URL.createObjectURL(blob);
-    img.src = url;
-    return img.decode().then(() => ({ img, url }));
+    return createImageBitmap(blob);
   }
 
   // The images of an icon or cursor file, each as a file of its own so that
-  // the browser decodes the one we choose.
-  async function iconEntries(bytes) {
+  // the browser decodes the one we choose, and so that a pointer can be
+  // shown from it.
+  function iconEntries(bytes) {
     const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
     const type = view.getUint16(2, true);
     const count = view.getUint16(4, true);
@@ -70,12 +72,12 @@ const Valdrin = (() => {
       out.setUint16(6 + 6, bits, true);
       out.setUint32(6 + 12, 22, true);
       one.set(data, 22);
-      const { img, url } = await imageOf(new Blob([one], { type: 'image/x-icon' }));
-      entries.push({ w, h, bits, img, url,
+      const blob = new Blob([one], { type: 'image/x-icon' });
+      entries.push(imageOf(blob).then((img) => ({ w, h, bits, img, url: URL.createObjectURL(blob),
         hotX: type === 2 ? view.getUint16(at + 4, true) : Math.floor(w / 2),
-        hotY: type === 2 ? view.getUint16(at + 6, true) : Math.floor(h / 2) });
+        hotY: type === 2 ? view.getUint16(at + 6, true) : Math.floor(h / 2) })));
     }
-    return entries;
+    return Promise.all(entries);
   }
 
   // That size if the file has it, else 32 x 32, else the largest; among
@@ -87,14 +89,31 @@ const Valdrin = (() => {
       || entries.slice().sort((a, b) => b.w * b.h - a.w * a.h || b.bits - a.bits)[0];
   }
 
-  async function loadPicture(name, into) {
+  // The pictures and pointers come in one file: the length of its index,
+  // the index ([[name, size], ...]), then the files one after another.
+  async function unpack(url) {
+    const buffer = (await fetchBytes(url)).buffer;
+    const length = new DataView(buffer).getUint32(0, true);
+    const index = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, length)));
+    const files = new Map();
+    let at = 4 + length;
+    for (const [name, size] of index) {
+      if (at + size > buffer.byteLength) throw new Error(`${url}: ${name} is cut short`);
+      files.set(name, new Uint8Array(buffer, at, size));
+      at += size;
+    }
+    return files;
+  }
+
+  async function loadPicture(name, packed, into) {
     const lower = name.toLowerCase();
+    const bytes = packed.get(name);
+    if (!bytes) throw new Error(`pictures/${name} is not in pictures.pack`);
     if (/\.(ico|cur)$/.test(lower)) {
-      const entries = await iconEntries(await fetchBytes(`pictures/${name}`));
+      const entries = await iconEntries(bytes);
       if (entries.length) into.set(lower, { entries });
     } else {
-      const { img } = await imageOf(new Blob([await fetchBytes(`pictures/${name}`)]));
-      into.set(lower, { img });
+      into.set(lower, { img: await imageOf(new Blob([bytes])) });
     }
   }
 
@@ -111,27 +130,65 @@ const Valdrin = (() => {
     }));
   }
 
-  async function loadFiles() {
-    const files = await (await fetch('files.json')).json();
-    await Promise.all([
-      loadFonts(),
-      ...files.pictures.map((name) => loadPicture(name, pictures)),
-      ...files.pointers.map((name) => loadPicture(name, pointers)),
-      ...files.sounds.map(async (name) => sounds.set(name.toLowerCase(), await fetchBytes(`sounds/${name}`))),
-      ...files.music.map(async (name) => {
-        try {
-          songs.set(name.toLowerCase(), ValdrinMusic.parse(await fetchBytes(`sounds/${name}`)));
-        } catch (e) {
-          console.log(`valdrin: cannot play ${name} (${e.message})`);
-        }
-      }),
-    ]);
+  // The sounds and songs load behind the game: a sound is decoded once the
+  // page has an AudioContext, after the first frame or when the game asks
+  // for it. A missing or damaged one says so once and stays silent.
+  function loadSounds(files) {
+    for (const name of files.sounds) {
+      const bytes = fetch(`sounds/${name}`).then((r) => {
+        if (!r.ok) throw new Error(`${r.status}`);
+        return r.arrayBuffer();
+      });
+      bytes.catch(() => {});  // told when it is decoded
+      sounds.set(name.toLowerCase(), { name, bytes, decoding: null, buffer: null, failed: false });
+    }
+    for (const name of files.music) {
+      const entry = { failed: false };
+      entry.song = fetchBytes(`sounds/${name}`).then(ValdrinMusic.parse).catch((e) => {
+        entry.failed = true;
+        console.log(`valdrin: cannot play ${name} (${e.message})`);
+        return null;
+      });
+      songs.set(name.toLowerCase(), entry);
+    }
+    ValdrinMusic.fetchSoundfont();
   }
+
+  // A sound's AudioBuffer, or null when it cannot be played.
+  function decoded(entry) {
+    if (!entry.decoding) {
+      entry.decoding = entry.bytes.then((bytes) => audio.decodeAudioData(bytes)).then((buffer) => {
+        entry.buffer = buffer;
+        return buffer;
+      }, () => {
+        entry.failed = true;
+        console.log(`valdrin: cannot play ${entry.name}`);
+        return null;
+      });
+    }
+    return entry.decoding;
+  }
+
+  // The game starts once what its first screens draw is in: the fonts,
+  // pictures and pointers, which it asks for by name while it draws.
+  const listed = fetch('files.json').then((r) => {
+    if (!r.ok) throw new Error(`files.json: ${r.status}`);
+    return r.json();
+  });
+  const drawable = Promise.all([
+    loadFonts(),
+    Promise.all([listed, unpack('pictures.pack')]).then(([files, packed]) => Promise.all([
+      ...files.pictures.map((name) => loadPicture(name, packed, pictures)),
+      ...files.pointers.map((name) => loadPicture(name, packed, pointers)),
+    ])),
+  ]);
+  // Started once the pictures are in, not to hold them up.
+  Promise.all([listed, drawable]).then(([files]) => loadSounds(files), () => {});
 
   const wasmReady = new Promise((resolve) => {
     window.Module = { onRuntimeInitialized: resolve, print: (line) => console.log(line), printErr: (line) => console.log(line) };
   });
-  const ready = Promise.all([loadFiles(), wasmReady]);
+  const ready = Promise.all([drawable, wasmReady]);
 
   // --- Drawing ---------------------------------------------------------------------
   function ascent(font) {
@@ -405,23 +462,34 @@ const Valdrin = (() => {
   document.addEventListener('fullscreenchange', fit);
 
   // --- Sound ---------------------------------------------------------------------------
-  // A sound effect, played once from its start or from where a kept game had it.
+  // A sound effect, played once from its start or from where a kept game
+  // had it. One played before it is decoded starts when it is, where it
+  // would be by then, in step with the game's pictures; one already over
+  // by then is not heard.
   class Effect {
-    constructor(buffer) { this.buffer = buffer; this.offset = 0; this.start = null; this.source = null; }
+    constructor(entry) { this.entry = entry; this.offset = 0; this.start = null; this.source = null; this.run = 0; }
     seek(seconds) { if (this.start === null) this.offset = seconds; }
     position() {
       if (this.start === null) return this.offset;
-      return Math.min(this.buffer.duration, Math.max(0, audio.currentTime - this.start));
+      const length = this.entry.buffer ? this.entry.buffer.duration : Infinity;
+      return Math.min(length, Math.max(0, audio.currentTime - this.start));
     }
     play() {
       this.stop();
-      this.source = audio.createBufferSource();
-      this.source.buffer = this.buffer;
-      this.source.connect(gain);
       this.start = audio.currentTime - this.offset;
-      this.source.start(0, Math.min(this.offset, this.buffer.duration));
+      const run = ++this.run;
+      decoded(this.entry).then((buffer) => {
+        if (!buffer || run !== this.run) return;
+        const at = this.position();
+        if (at >= buffer.duration) return;
+        this.source = audio.createBufferSource();
+        this.source.buffer = buffer;
+        this.source.connect(gain);
+        this.source.start(0, at);
+      });
     }
     stop() {
+      ++this.run;
       if (this.source) this.source.stop();
       this.source = null;
       if (this.start !== null) this.offset = this.position();
@@ -429,22 +497,29 @@ const Valdrin = (() => {
     }
   }
 
-  async function startAudio() {
+  // Made when the game first asks for a sound or once the first frame is
+  // on the screen, whichever comes first: making it can take a while, and
+  // the click on Click to play has already let the page sound.
+  function startAudio() {
+    if (audio) return;
     audio = new AudioContext();
     gain = audio.createGain();
+    gain.gain.value = muted ? 0 : 1;
     gain.connect(audio.destination);
     // What the page's test listens to.
     level = audio.createAnalyser();
     gain.connect(level);
+    if (held) audio.suspend().catch(() => {});
+  }
+
+  // Once the first frame is on the screen: the songs' synthesiser and every
+  // sound made ready, so that they need not wait when the game asks.
+  function warmAudio() {
+    startAudio();
     ValdrinMusic.start(audio, gain);
-    await Promise.all([...sounds].map(async ([name, bytes]) => {
-      try {
-        sounds.set(name, await audio.decodeAudioData(bytes.buffer.slice(0)));
-      } catch (e) {
-        sounds.delete(name);
-        console.log(`valdrin: cannot play ${name}`);
-      }
-    }));
+    Promise.all([listed, drawable]).then(() => {
+      for (const entry of sounds.values()) decoded(entry);
+    }, () => {});
   }
 
   // --- Starting ------------------------------------------------------------------------
@@ -459,9 +534,8 @@ const Valdrin = (() => {
     play.textContent = 'Not loaded';
   });
 
-  play.addEventListener('click', async () => {
+  play.addEventListener('click', () => {
     play.disabled = true;
-    await startAudio();
     document.getElementById('welcome').hidden = true;
     canvas.hidden = false;
     canvas.tabIndex = 0;
@@ -483,6 +557,7 @@ const Valdrin = (() => {
     Module._valdrin_start(scale, tracing ? 1 : 0, newGame ? 1 : 0);
     canvas.focus();
     step();
+    requestAnimationFrame(() => setTimeout(warmAudio));
   });
   document.getElementById('new-game').href = `?new${tracing ? '&trace' : ''}`;
   document.querySelector('#ended a').href = tracing ? '?trace' : './';
@@ -516,7 +591,7 @@ const Valdrin = (() => {
     pictureSize(asset, wantW, wantH) {
       const found = pictures.get(asset.toLowerCase()) || pointers.get(asset.toLowerCase());
       if (!found) return null;
-      if (found.img) return [found.img.naturalWidth, found.img.naturalHeight];
+      if (found.img) return [found.img.width, found.img.height];
       const e = chooseEntry(found.entries, wantW, wantH);
       return [e.w, e.h];
     },
@@ -530,11 +605,14 @@ const Valdrin = (() => {
     keep(text) { try { localStorage.setItem(storageKey, text); } catch (e) { /* storage full or refused: the game goes on */ } },
     forget() { try { localStorage.removeItem(storageKey); } catch (e) { /* nothing kept */ } },
     kept() { try { return localStorage.getItem(storageKey); } catch (e) { return null; } },
+    // A sound or song still loading opens at once; one known to be
+    // missing or damaged is silent.
     soundOpen(file) {
-      const buffer = sounds.get(file.toLowerCase());
+      const effect = sounds.get(file.toLowerCase());
       const song = songs.get(file.toLowerCase());
-      if (buffer instanceof AudioBuffer) playing.set(nextSound, new Effect(buffer));
-      else if (song && audio) playing.set(nextSound, new ValdrinMusic.Song(audio, gain, song));
+      startAudio();
+      if (effect && !effect.failed) playing.set(nextSound, new Effect(effect));
+      else if (song && !song.failed) playing.set(nextSound, new ValdrinMusic.Song(audio, gain, song.song));
       else return 0;
       return nextSound++;
     },
@@ -546,7 +624,13 @@ const Valdrin = (() => {
     },
     soundPosition(id) { const sound = playing.get(id); return sound ? Math.floor(sound.position() * 1000) : 0; },
     soundSeek(id, ms) { const sound = playing.get(id); if (sound) sound.seek(ms / 1000); },
-    soundHold(held) { if (audio) (held ? audio.suspend() : audio.resume()).catch(() => {}); },
-    soundMute(muted) { if (gain) gain.gain.value = muted ? 0 : 1; },
+    soundHold(hold) {
+      held = hold;
+      if (audio) (held ? audio.suspend() : audio.resume()).catch(() => {});
+    },
+    soundMute(mute) {
+      muted = mute;
+      if (gain) gain.gain.value = muted ? 0 : 1;
+    },
   };
 })();

@@ -25,7 +25,7 @@ from page_test import click_to_play, fail, traced, wait_for, window_named  # noq
 
 # What the page loads before Click to play, and the songs' synthesiser after.
 NEEDED = ["index.html", "valdrin.js", "music.js", "valdrin.css", "valdrin-game.js", "valdrin-game.wasm",
-          "files.json", "version.json", "icon.png", "favicon.ico", "music/TimGM6mb-songs.sf2",
+          "files.json", "pictures.pack", "version.json", "icon.png", "favicon.ico", "music/TimGM6mb-songs.sf2",
           "fonts/LiberationSans-Regular.woff2"]
 # The build's and the developer's files, which a host has no use for.
 UNWANTED = ["serve.js", "package.json", "package-lock.json", "node_modules/", ".py", "CMake", ".cmake", "tests/",

@@ -80,8 +80,9 @@ public:
     void set_pointer(std::string_view file) override { js_set_pointer(std::string(file).c_str()); }
 };
 
-// Sound through Web Audio: the page has decoded the .wav files and read
-// the songs, which its own small synthesiser plays (web/music.js).
+// Sound through Web Audio: the page loads and decodes the .wav files and
+// reads the songs behind the game (web/music.js plays them); one opened
+// before it is in starts when it is, where it would be by then.
 class PageAudio final : public AudioDevice {
 public:
     SoundId open(const std::string& file, std::string_view) override { return SoundId(js_sound_open(file.c_str())); }
