@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""pack_pictures.py OUT FILE...: the page's pictures and pointers in one file,
+"""pack_pictures.py OUT FILE...: the page's pictures in one file,
 so that the page fetches them in one go rather than one request each: the
 length of an index as 4 bytes, little-endian; the index, JSON
 [[name, size], ...]; then each file's bytes in the index's order."""

@@ -89,7 +89,7 @@ const Valdrin = (() => {
       || entries.slice().sort((a, b) => b.w * b.h - a.w * a.h || b.bits - a.bits)[0];
   }
 
-  // The pictures and pointers come in one file: the length of its index,
+  // The pictures come in one file: the length of its index,
   // the index ([[name, size], ...]), then the files one after another.
   async function unpack(url) {
     const buffer = (await fetchBytes(url)).buffer;
@@ -105,15 +105,22 @@ const Valdrin = (() => {
     return files;
   }
 
-  async function loadPicture(name, packed, into) {
+  // A picture from the pack, or a pointer file by its own name. One that is
+  // missing or damaged is left out and said once: the game goes on without
+  // it, as on the desktop.
+  async function loadPicture(name, bytesOf, into) {
     const lower = name.toLowerCase();
-    const bytes = packed.get(name);
-    if (!bytes) throw new Error(`pictures/${name} is not in pictures.pack`);
-    if (/\.(ico|cur)$/.test(lower)) {
-      const entries = await iconEntries(bytes);
-      if (entries.length) into.set(lower, { entries });
-    } else {
-      into.set(lower, { img: await imageOf(new Blob([bytes])) });
+    try {
+      const bytes = await bytesOf(name);
+      if (/\.(ico|cur)$/.test(lower)) {
+        const entries = await iconEntries(bytes);
+        if (entries.length) into.set(lower, { entries });
+        else throw new Error('no picture in it');
+      } else {
+        into.set(lower, { img: await imageOf(new Blob([bytes])) });
+      }
+    } catch (e) {
+      console.warn(`valdrin: cannot show ${name} (${e.message || e})`);
     }
   }
 
@@ -177,10 +184,13 @@ const Valdrin = (() => {
   });
   const drawable = Promise.all([
     loadFonts(),
-    Promise.all([listed, unpack('pictures.pack')]).then(([files, packed]) => Promise.all([
-      ...files.pictures.map((name) => loadPicture(name, packed, pictures)),
-      ...files.pointers.map((name) => loadPicture(name, packed, pointers)),
-    ])),
+    listed.then((files) => Promise.all(
+      files.pointers.map((name) => loadPicture(name, (n) => fetchBytes(`pointers/${n}`), pointers)))),
+    Promise.all([listed, unpack('pictures.pack')]).then(([files, packed]) => Promise.all(
+      files.pictures.map((name) => loadPicture(name, async (n) => {
+        if (!packed.has(n)) throw new Error('not in pictures.pack');
+        return packed.get(n);
+      }, pictures)))),
   ]);
   // Started once the pictures are in, not to hold them up.
   Promise.all([listed, drawable]).then(([files]) => loadSounds(files), () => {});

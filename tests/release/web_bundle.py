@@ -46,11 +46,20 @@ def check_entries(bundle, top):
     if names != sorted(names):
         fail("the entries are not in a fixed order")
     files = json.loads(bundle.read(f"{top}/files.json"))
-    for kind, folder in (("pictures", "pictures"), ("pointers", "pictures"), ("sounds", "sounds"),
-                         ("music", "sounds")):
+    for kind, folder in (("pointers", "pointers"), ("sounds", "sounds"), ("music", "sounds")):
         for name in files[kind]:
             if f"{top}/{folder}/{name}" not in names:
                 fail(f"files.json names {folder}/{name}, which is not in the bundle")
+    # The pictures come in one file: a 4-byte length, a JSON index, the bytes.
+    pack = bundle.read(f"{top}/pictures.pack")
+    length = int.from_bytes(pack[:4], "little")
+    index = json.loads(pack[4:4 + length])
+    if 4 + length + sum(size for _, size in index) != len(pack):
+        fail("pictures.pack is not as long as its index says")
+    packed = {name for name, _ in index}
+    for name in files["pictures"]:
+        if name not in packed:
+            fail(f"files.json names the picture {name}, which is not in pictures.pack")
 
 
 def free_port():
