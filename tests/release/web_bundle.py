@@ -17,11 +17,9 @@ import time
 import urllib.request
 import zipfile
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
-
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
-from page_test import click_to_play, fail, traced, wait_for, window_named  # noqa: E402
+from page_test import check_console_quiet, click_to_play, fail, start_chromium, traced, \
+    wait_for, window_named  # noqa: E402
 
 # What the page loads before Click to play, and the songs' synthesiser after.
 NEEDED = ["index.html", "valdrin.js", "music.js", "valdrin.css", "valdrin-game.js", "valdrin-game.wasm",
@@ -111,14 +109,7 @@ def play(address):
     with urllib.request.urlopen(address + "valdrin-game.wasm", timeout=10) as response:
         if response.headers.get_content_type() != "application/wasm":
             fail(f"the server gives the wasm as {response.headers.get_content_type()}")
-    options = webdriver.ChromeOptions()
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1024,768",
-                     "--autoplay-policy=user-gesture-required"):
-        options.add_argument(argument)
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-    driver.set_page_load_timeout(20)
-    driver.set_script_timeout(10)
+    driver = start_chromium()
     try:
         driver.get(address + "?trace")
         click_to_play(driver)
@@ -130,9 +121,7 @@ def play(address):
                  lambda: driver.execute_script("return window.valdrinMusicEngine()") == "fluidsynth", 15, driver)
         wait_for("the menu's song heard",
                  lambda: driver.execute_script("return window.valdrinAudioLevel()") > 0.001, 15, driver)
-        problems = [entry for entry in driver.get_log("browser") if entry["level"] in ("SEVERE", "WARNING")]
-        if problems:
-            fail(f"console: {json.dumps(problems)}")
+        check_console_quiet(driver)
     finally:
         driver.quit()
 

@@ -14,14 +14,12 @@ import os
 import sys
 import time
 
-from selenium import webdriver
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.chrome.service import Service
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_test import click_to_play, fail, press, start_server, \
+from page_test import check_console_quiet, click_to_play, fail, press, start_chromium, start_server, \
     wait_for, window_named  # noqa: E402
 
 # Each clicked screen's client area in twips, as its layout table has it.
@@ -403,14 +401,7 @@ def main():
     page, server_js = sys.argv[1], sys.argv[2]
     started = time.monotonic()
     server, address = start_server(page, server_js)
-    options = webdriver.ChromeOptions()
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1024,768",
-                     "--autoplay-policy=user-gesture-required"):
-        options.add_argument(argument)
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-    driver.set_page_load_timeout(20)
-    driver.set_script_timeout(10)
+    driver = start_chromium()
     try:
         game = Game(driver)
         driver.get(address + "?new&trace")
@@ -441,9 +432,7 @@ def main():
         wait_for("the end", lambda: driver.find_element(By.ID, "ended").is_displayed(), 10, driver)
         check_in_order(game)
 
-        problems = [entry for entry in driver.get_log("browser") if entry["level"] in ("SEVERE", "WARNING")]
-        if problems:
-            fail(f"console: {json.dumps(problems)}")
+        check_console_quiet(driver)
         print(f"a whole game on the page by pointer and keys in {time.monotonic() - started:.1f} s; "
               f"the flyer caught at step {step}, the chase won at attempt {attempts}")
     finally:

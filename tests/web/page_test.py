@@ -52,6 +52,13 @@ def fail(message, driver=None):
     sys.exit(1)
 
 
+def check_console_quiet(driver):
+    """Normal play leaves no error or warning on the console."""
+    problems = [entry for entry in driver.get_log("browser") if entry["level"] in ("SEVERE", "WARNING")]
+    if problems:
+        fail(f"console: {json.dumps(problems)}")
+
+
 def wait_for(what, test, seconds, driver):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
@@ -76,6 +83,20 @@ def start_server(page, server_js, log=None):
         server.kill()
         fail("the page's server did not start")
     return server, line.split()[1]
+
+
+def start_chromium():
+    """Headless Chromium as the page's tests drive it: sound only after a
+    gesture, as a player's browser, and the console kept for checking."""
+    options = webdriver.ChromeOptions()
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1024,768",
+                     "--autoplay-policy=user-gesture-required"):
+        options.add_argument(argument)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver.set_page_load_timeout(20)
+    driver.set_script_timeout(10)
+    return driver
 
 
 def windows(driver):
@@ -136,14 +157,7 @@ def click_to_play(driver):
 def main():
     page, server_js = sys.argv[1], sys.argv[2]
     server, address = start_server(page, server_js)
-    options = webdriver.ChromeOptions()
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1024,768",
-                     "--autoplay-policy=user-gesture-required"):
-        options.add_argument(argument)
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-    driver.set_page_load_timeout(20)
-    driver.set_script_timeout(10)
+    driver = start_chromium()
     try:
         driver.get(address + "?trace")
         click_to_play(driver)
@@ -267,9 +281,7 @@ def main():
             line.get("ev") == "set" and line.get("screen") == "Pass" and line.get("value") == ANIMAL_OPEN
             for line in driver.execute_script("return window.valdrinTrace")), 10, driver)
 
-        problems = [entry for entry in driver.get_log("browser") if entry["level"] in ("SEVERE", "WARNING")]
-        if problems:
-            fail(f"console: {json.dumps(problems)}")
+        check_console_quiet(driver)
         print("the page plays from Click to play to the hub, brings the hub back and takes a password, typed or pasted")
     finally:
         driver.quit()
