@@ -195,8 +195,18 @@ const Valdrin = (() => {
   // Started once the pictures are in, not to hold them up.
   Promise.all([listed, drawable]).then(([files]) => loadSounds(files), () => {});
 
-  const wasmReady = new Promise((resolve) => {
-    window.Module = { onRuntimeInitialized: resolve, print: (line) => console.log(line), printErr: (line) => console.log(line) };
+  const wasmReady = new Promise((resolve, reject) => {
+    window.Module = {
+      onRuntimeInitialized: resolve,
+      print: (line) => console.log(line),
+      printErr: (line) => console.log(line),
+      // The page began compiling the wasm before this script ran.
+      instantiateWasm(imports, receive) {
+        window.valdrinWasm.then((module) => WebAssembly.instantiate(module, imports))
+          .then((instance) => receive(instance), reject);
+        return {};
+      },
+    };
   });
   const ready = Promise.all([drawable, wasmReady]);
 
