@@ -6,6 +6,7 @@
 #include "widget.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,20 @@ public:
     const std::string& mouse_icon_file() const { return m_mouse_icon_file; }
     void set_mouse_icon_file(std::string file) { m_mouse_icon_file = std::move(file); }
     void set_mouse_pointer(int mode) { m_mouse_pointer = mode; }
+    // The picture the pointer shows over this screen, none for the arrow:
+    // the file a handler loaded, else the layout's own pointer picture.
+    struct PointerPicture {
+        std::string_view name;
+        bool loaded_file;
+    };
+    std::optional<PointerPicture> pointer_picture() const
+    {
+        if (m_mouse_pointer != 99)
+            return std::nullopt;
+        if (!m_mouse_icon_file.empty())
+            return PointerPicture { m_mouse_icon_file, true };
+        return PointerPicture { window().mouse_icon, false };
+    }
 
     // Keyboard focus: index into widgets(), or -1.
     int focus() const { return m_focus; }

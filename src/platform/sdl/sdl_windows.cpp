@@ -53,11 +53,11 @@ CursorPtr make_cursor(const Picture& picture, float scale)
 
 CursorPtr screen_cursor(const Screen& screen, PictureStore& pictures, float scale)
 {
-    if (screen.mouse_pointer() != 99)
+    const auto shown = screen.pointer_picture();
+    if (!shown)
         return nullptr;
-    const Picture* picture = screen.mouse_icon_file().empty()
-        ? pictures.layout_picture(screen.window().mouse_icon, 32, 32)
-        : pictures.pointer_file(screen.mouse_icon_file());
+    const Picture* picture = shown->loaded_file ? pictures.pointer_file(std::string(shown->name))
+                                                : pictures.layout_picture(shown->name, 32, 32);
     return picture ? make_cursor(*picture, scale) : nullptr;
 }
 

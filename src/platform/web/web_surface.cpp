@@ -119,10 +119,8 @@ void WebSurface::redraw(Screen&) { m_pending = true; }
 std::string WebSurface::pointer_of(std::string_view name) const
 {
     const auto it = m_screens.find(name);
-    if (it == m_screens.end() || it->second->mouse_pointer() != 99)
-        return {};
-    const Screen& screen = *it->second;
-    return screen.mouse_icon_file().empty() ? std::string(screen.window().mouse_icon) : screen.mouse_icon_file();
+    const auto shown = it == m_screens.end() ? std::nullopt : it->second->pointer_picture();
+    return shown ? std::string(shown->name) : std::string();
 }
 
 void WebSurface::pointer_changed(const Screen& screen)
